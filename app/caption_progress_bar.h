@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QProgressBar>
+
+// A bar from 0 to 100 with a caption drawn on it. Its position reads back exactly as written,
+// also outside the range; only the drawn bar is clamped.
+class CaptionProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit CaptionProgressBar(QWidget* parent = nullptr);
+
+    int position() const { return m_position; }
+    void setPosition(int position);
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+
+    QString text() const override { return m_caption; }
+
+private:
+    int m_position = 0;
+    QString m_caption = QStringLiteral("Progress Bar");
+};

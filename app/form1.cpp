@@ -1,0 +1,144 @@
+#include "app/form1.h"
+
+#include "app/caption_progress_bar.h"
+#include "app/settings.h"
+#include "app/titles.h"
+#include "app/twips.h"
+#include "filelist/file_list_model.h"
+#include "filelist/file_list_view.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace {
+template <class Control>
+Control* Place(Control* control, const char* name, QRect twips) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(twips);
+    return control;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect twips) {
+    auto* button = Place(new QPushButton(caption, parent), name, twips);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPointSizeF(11.25);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
+Form1::Form1(Form1Services services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_fileList(new FileListModel(this)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("Arial"), 9);
+    font.setBold(true);
+    setFont(font);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    setFixedSize(TwipsToPixels(8040), TwipsToPixels(6690));
+    buildControls();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls() {
+    ListView1 = Place(new FileListView(this), "ListView1", TwipsRect(120, 120, 7800, 2535));
+    ListView1->setFileList(m_fileList);
+    PushButton1 = Button(this, "PushButton1", QStringLiteral("Add MP4 File(s)"),
+                         TwipsRect(120, 2750, 3840, 405));
+    PushButton3 = Button(this, "PushButton3", QStringLiteral("Add All MP4 File(s) In Folder"),
+                         TwipsRect(4080, 2750, 3840, 405));
+    PushButton8 =
+        Button(this, "PushButton8", QStringLiteral("Clear List"), TwipsRect(120, 3260, 3840, 405));
+    PushButton9 = Button(this, "PushButton9", QStringLiteral("Load Sample/Example Files"),
+                         TwipsRect(4080, 3260, 3840, 405));
+    Frame1 = Place(new QGroupBox(QStringLiteral("Save Option"), this), "Frame1",
+                   TwipsRect(120, 3710, 7800, 1815));
+    Option1 = Place(new QRadioButton(QStringLiteral("Save results to this folder:"), Frame1),
+                    "Option1", TwipsRect(240, 300, 3615, 255));
+    Option1->setChecked(true);
+    Frame3 = Place(new QGroupBox(Frame1), "Frame3", TwipsRect(480, 510, 6840, 810));
+    Text1 = Place(new QLineEdit(Frame3), "Text1", TwipsRect(240, 300, 5670, 345));
+    PushButton4 = Button(Frame3, "PushButton4", QStringLiteral("..."),
+                         TwipsRect(6000, 300, 600, 345));
+    Option2 =
+        Place(new QRadioButton(QStringLiteral("Save results in folder of original file"), Frame1),
+              "Option2", TwipsRect(240, 1410, 3615, 255));
+    PushButton2 = Button(this, "PushButton2", QStringLiteral("Start Converting"),
+                         TwipsRect(120, 5640, 7800, 405));
+    ProgressBar1 = Place(new CaptionProgressBar(this), "ProgressBar1",
+                         TwipsRect(120, 6160, 7800, 405));
+
+    const QList<QWidget*> tabOrder = {ListView1,   ProgressBar1, PushButton1, PushButton3,
+                                      PushButton2, PushButton8,  PushButton9, Frame1,
+                                      Frame3,      Text1,        PushButton4, Option1,
+                                      Option2};
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    setOwnCursor(Text1, QCursor(Qt::IBeamCursor));
+}
+
+void Form1::SetShortTitle() {
+    m_shortTitle = ShortTitleOf(ProductTitle);
+}
+
+void Form1::setMousePointer(int state) {
+    m_pointer = state;
+    applyPointer();
+}
+
+void Form1::setCustomMouseIcon(const QCursor& cursor) {
+    m_customIcon = cursor;
+    applyPointer();
+}
+
+void Form1::setOwnCursor(QWidget* surface, const QCursor& cursor) {
+    m_ownCursors.insert(surface, cursor);
+    applyPointer();
+}
+
+void Form1::applyPointer() {
+    QList<QWidget*> surfaces = findChildren<QWidget*>();
+    surfaces.prepend(this);
+    for (QWidget* surface : surfaces) {
+        if (m_pointer == BusyPointer) {
+            surface->setCursor(Qt::WaitCursor);
+        } else if (m_pointer == CustomPointer) {
+            surface->setCursor(m_customIcon);
+        } else if (const auto own = m_ownCursors.constFind(surface); own != m_ownCursors.cend()) {
+            surface->setCursor(own.value());
+        } else {
+            surface->unsetCursor();
+        }
+    }
+}
+
+void Form1::showCentred() {
+    const QScreen* screen = this->screen();
+    if (screen) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Nothing is asked and nothing is written: every setting was stored when it changed, and a
+    // running encoder is left to finish by itself.
+    event->accept();
+    if (m_services.endProcess)
+        m_services.endProcess();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QCursor>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class CaptionProgressBar;
+class FileListModel;
+class FileListView;
+class Prompts;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SettingsStore;
+
+// What the main window needs from outside: the dialogs, the settings store and the program
+// folder. Tests pass scripted dialogs, a throw-away store and a temporary folder.
+struct Form1Services {
+    Prompts& prompts;
+    SettingsStore& settings;
+    QString programFolder;
+    // Ends the process when the window is closed.
+    std::function<void()> endProcess;
+};
+
+// The program's one window. Controls carry their given names, as members and as object names.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    // Window pointer states.
+    enum Pointer { DefaultPointer = 0, BusyPointer = 11, CustomPointer = 99 };
+
+    explicit Form1(Form1Services services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Form1Services& services() { return m_services; }
+    Prompts& prompts() { return m_services.prompts; }
+    SettingsStore& settings() { return m_services.settings; }
+    const QString& programFolder() const { return m_services.programFolder; }
+    FileListModel& fileList() { return *m_fileList; }
+
+    // The caption of message boxes that are given none of their own.
+    const QString& shortTitle() const { return m_shortTitle; }
+    void SetShortTitle();
+
+    // The window-wide pointer state; while it is not 0 it shows on every control.
+    int mousePointer() const { return m_pointer; }
+    void setMousePointer(int state);
+    void setCustomMouseIcon(const QCursor& cursor);
+    // A control's own pointer, shown while the window's state is 0.
+    void setOwnCursor(QWidget* surface, const QCursor& cursor);
+
+    // The start-up sequence; runs once, before the window is first shown.
+    void Form_Load();
+
+    // Centres the window on its screen and shows it.
+    void showCentred();
+
+    FileListView* ListView1;
+    QPushButton* PushButton1;
+    QPushButton* PushButton3;
+    QPushButton* PushButton8;
+    QPushButton* PushButton9;
+    QGroupBox* Frame1;
+    QRadioButton* Option1;
+    QGroupBox* Frame3;
+    QLineEdit* Text1;
+    QPushButton* PushButton4;
+    QRadioButton* Option2;
+    QPushButton* PushButton2;
+    CaptionProgressBar* ProgressBar1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void applyPointer();
+
+    Form1Services m_services;
+    FileListModel* m_fileList;
+    QString m_shortTitle;
+    int m_pointer = DefaultPointer;
+    QCursor m_customIcon{Qt::ArrowCursor};
+    QHash<QWidget*, QCursor> m_ownCursors;
+};

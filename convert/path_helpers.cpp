@@ -1,0 +1,55 @@
+#include "convert/path_helpers.h"
+
+#include <QFileInfo>
+
+QChar PathSeparator(PathStyle style) {
+    return style == PathStyle::Windows ? QLatin1Char('\\') : QLatin1Char('/');
+}
+
+QString GetFolderPart(const QString& path, PathStyle style) {
+    const qsizetype last = path.lastIndexOf(PathSeparator(style));
+    return last < 0 ? QString() : path.left(last + 1);
+}
+
+QString GetFileNamePart(const QString& path, PathStyle style) {
+    const qsizetype last = path.lastIndexOf(PathSeparator(style));
+    return last < 0 ? path : path.mid(last + 1);
+}
+
+QString StripExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot >= 1 ? path.left(dot) : path;
+}
+
+namespace {
+// One pass over non-overlapping pairs: a run of n separators becomes ceil(n / 2).
+QString CollapsePairs(QStringView text, QChar separator) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        result.append(text[i]);
+        if (text[i] == separator && i + 1 < text.size() && text[i + 1] == separator)
+            ++i;
+    }
+    return result;
+}
+} // namespace
+
+QString CollapseDoubleBackslashes(const QString& path, PathStyle style) {
+    const QChar separator = PathSeparator(style);
+    if (!path.startsWith(separator))
+        return CollapsePairs(path, separator);
+    qsizetype rest = 0;
+    while (rest < path.size() && path[rest] == separator)
+        ++rest;
+    const QString prefix = style == PathStyle::Windows ? QStringLiteral("\\\\") : QStringLiteral("/");
+    return prefix + CollapsePairs(QStringView(path).mid(rest), separator);
+}
+
+bool IsFolder(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool FileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}

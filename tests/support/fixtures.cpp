@@ -1,0 +1,5 @@
+#include "support/fixtures.h"
+
+QString TempSettingsPath(const QTemporaryDir& dir) {
+    return dir.filePath(QStringLiteral("Brindleco.ini"));
+}
