@@ -1,11 +1,18 @@
 #include "app/form1.h"
 
+#include "app/appearance.h"
 #include "app/caption_progress_bar.h"
 #include "app/settings.h"
 #include "app/titles.h"
 #include "app/twips.h"
+#include "convert/conversion_batch.h"
+#include "filelist/add_all_in_folder.h"
+#include "filelist/add_files.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "filelist/list_commands.h"
+#include "filelist/sample_files.h"
+#include "output/output_options.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -48,6 +55,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
     setAutoFillBackground(true);
     setFixedSize(TwipsToPixels(8040), TwipsToPixels(6690));
     buildControls();
+    connectHandlers();
+    InstallHoverRules(*this);
 }
 
 Form1::~Form1() = default;
@@ -88,6 +97,62 @@ void Form1::buildControls() {
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     setOwnCursor(Text1, QCursor(Qt::IBeamCursor));
+}
+
+void Form1::connectHandlers() {
+    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
+    connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
+    connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+    // Selecting an option, by the user or by the program, runs its click handler.
+    connect(Option1, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected)
+            Option1_Click();
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected)
+            Option2_Click();
+    });
+    connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+    ListView1->attachWindow(this);
+}
+
+void Form1::PushButton1_Click() {
+    AddFilesCommand(*this);
+}
+
+void Form1::PushButton2_Click() {
+    RunConversionBatch(*this);
+}
+
+void Form1::PushButton3_Click() {
+    AddAllInFolderCommand(*this);
+}
+
+void Form1::PushButton4_Click() {
+    BrowseOutputFolder(*this);
+}
+
+void Form1::PushButton8_Click() {
+    ClearListCommand(*this);
+}
+
+void Form1::PushButton9_Click() {
+    LoadSampleFilesCommand(*this);
+}
+
+void Form1::Option1_Click() {
+    SaveOptionClick(*this);
+}
+
+void Form1::Option2_Click() {
+    SaveOptionClick(*this);
+}
+
+void Form1::Text1_Change() {
+    OutputFolderTextChanged(*this);
 }
 
 void Form1::SetShortTitle() {

@@ -56,6 +56,20 @@ public:
     // The start-up sequence; runs once, before the window is first shown.
     void Form_Load();
 
+    // Event handlers, named after the control and the event.
+    void PushButton1_Click();
+    void PushButton2_Click();
+    void PushButton3_Click();
+    void PushButton4_Click();
+    void PushButton8_Click();
+    void PushButton9_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void Text1_Change();
+
+    // True while a conversion batch runs; keeps a second batch from starting inside it.
+    bool IsConverting = false;
+
     // Centres the window on its screen and shows it.
     void showCentred();
 
@@ -78,6 +92,7 @@ protected:
 
 private:
     void buildControls();
+    void connectHandlers();
     void applyPointer();
 
     Form1Services m_services;

@@ -1,7 +1,25 @@
 #pragma once
 
-#include <QString>
-#include <QTemporaryDir>
+#include "app/form1.h"
+#include "app/settings.h"
+#include "platform/scripted_prompts.h"
 
-// A throw-away settings file inside a temporary folder.
-QString TempSettingsPath(const QTemporaryDir& dir);
+#include <QTemporaryDir>
+#include <memory>
+
+// A main window on scripted dialogs, a throw-away settings file and a temporary program folder
+// that holds a link to the real encoder. Closing it records the end instead of ending the test.
+struct TestWindow {
+    TestWindow();
+
+    QString programFolder() const { return root.filePath(QStringLiteral("program")); }
+    QString settingsPath() const { return root.filePath(QStringLiteral("config/Brindleco.ini")); }
+    // A folder for the test's own files, created on first use.
+    QString workFolder(const QString& name) const;
+
+    QTemporaryDir root;
+    ScriptedPrompts prompts;
+    std::unique_ptr<SettingsStore> settings;
+    bool processEnded = false;
+    std::unique_ptr<Form1> form;
+};

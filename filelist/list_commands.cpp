@@ -1,0 +1,5 @@
+#include "filelist/list_commands.h"
+
+#include "app/form1.h"
+
+void ClearListCommand(Form1&) {}
