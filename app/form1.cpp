@@ -12,6 +12,7 @@
 #include "filelist/file_list_view.h"
 #include "filelist/list_commands.h"
 #include "filelist/sample_files.h"
+#include "output/browse_output_folder.h"
 #include "output/output_options.h"
 
 #include <QCloseEvent>

@@ -69,6 +69,9 @@ public:
 
     // True while a conversion batch runs; keeps a second batch from starting inside it.
     bool IsConverting = false;
+    // Set once a failed settings write has been told to the user by a handler without an error
+    // report of its own; cleared by the next write that succeeds.
+    bool settingsWriteFailureShown = false;
 
     // Centres the window on its screen and shows it.
     void showCentred();

@@ -1,5 +1,31 @@
 #include "filelist/add_folder.h"
 
-QStringList GetFilesInFolder(const QString&, const QString&) {
-    return {};
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool FileIsAccessible(const QString& path) {
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+QStringList GetFilesInFolder(const QString& folder, const QString& pattern) {
+    QString base = folder;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    QDir dir(base);
+    dir.setNameFilters({pattern});
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList names = dir.entryList(QDir::NoSort);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    QStringList kept;
+    for (const QString& name : names)
+        if (FileIsAccessible(base + name))
+            kept.append(name);
+    return kept;
 }
