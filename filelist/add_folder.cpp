@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 bool FileIsAccessible(const QString& path) {
     if (path.isEmpty() || QFileInfo(path).isDir())
@@ -16,9 +17,9 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern) {
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     QDir dir(base);
-    dir.setNameFilters({pattern});
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    QStringList names = dir.entryList(QDir::NoSort);
+    // As on the desktop, "*.*" matches every name, also one without a dot.
+    dir.setNameFilters({pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern});
+    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
