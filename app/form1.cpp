@@ -23,8 +23,7 @@
 #include <QScreen>
 
 namespace {
-template <class Control>
-Control* Place(Control* control, const char* name, QRect twips) {
+template <class Control> Control* Place(Control* control, const char* name, QRect twips) {
     control->setObjectName(QLatin1String(name));
     control->setGeometry(twips);
     return control;
@@ -80,20 +79,19 @@ void Form1::buildControls() {
     Option1->setChecked(true);
     Frame3 = Place(new QGroupBox(Frame1), "Frame3", TwipsRect(480, 510, 6840, 810));
     Text1 = Place(new QLineEdit(Frame3), "Text1", TwipsRect(240, 300, 5670, 345));
-    PushButton4 = Button(Frame3, "PushButton4", QStringLiteral("..."),
-                         TwipsRect(6000, 300, 600, 345));
+    PushButton4 =
+        Button(Frame3, "PushButton4", QStringLiteral("..."), TwipsRect(6000, 300, 600, 345));
     Option2 =
         Place(new QRadioButton(QStringLiteral("Save results in folder of original file"), Frame1),
               "Option2", TwipsRect(240, 1410, 3615, 255));
     PushButton2 = Button(this, "PushButton2", QStringLiteral("Start Converting"),
                          TwipsRect(120, 5640, 7800, 405));
-    ProgressBar1 = Place(new CaptionProgressBar(this), "ProgressBar1",
-                         TwipsRect(120, 6160, 7800, 405));
+    ProgressBar1 =
+        Place(new CaptionProgressBar(this), "ProgressBar1", TwipsRect(120, 6160, 7800, 405));
 
-    const QList<QWidget*> tabOrder = {ListView1,   ProgressBar1, PushButton1, PushButton3,
-                                      PushButton2, PushButton8,  PushButton9, Frame1,
-                                      Frame3,      Text1,        PushButton4, Option1,
-                                      Option2};
+    const QList<QWidget*> tabOrder = {
+        ListView1, ProgressBar1, PushButton1, PushButton3, PushButton2, PushButton8, PushButton9,
+        Frame1,    Frame3,       Text1,       PushButton4, Option1,     Option2};
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 

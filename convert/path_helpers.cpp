@@ -42,14 +42,22 @@ QString CollapseDoubleBackslashes(const QString& path, PathStyle style) {
     qsizetype rest = 0;
     while (rest < path.size() && path[rest] == separator)
         ++rest;
-    const QString prefix = style == PathStyle::Windows ? QStringLiteral("\\\\") : QStringLiteral("/");
+    const QString prefix =
+        style == PathStyle::Windows ? QStringLiteral("\\\\") : QStringLiteral("/");
     return prefix + CollapsePairs(QStringView(path).mid(rest), separator);
 }
 
+namespace {
+// No file system name holds a NUL; such text would only make the probe complain.
+bool Probeable(const QString& path) {
+    return !path.isEmpty() && !path.contains(QChar(u'\0'));
+}
+} // namespace
+
 bool IsFolder(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    return Probeable(path) && QFileInfo(path).isDir();
 }
 
 bool FileExists(const QString& path) {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    return Probeable(path) && QFileInfo::exists(path);
 }

@@ -13,8 +13,8 @@ QString DisplayLineBreaks(const QString& text) {
 }
 
 void QtPrompts::showMessage(const QString& caption, const QString& text, Icon icon) {
-    QMessageBox box(icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    caption, DisplayLineBreaks(text), QMessageBox::Ok, m_owner);
+    QMessageBox box(icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, caption,
+                    DisplayLineBreaks(text), QMessageBox::Ok, m_owner);
     box.exec();
 }
 
@@ -24,8 +24,7 @@ bool QtPrompts::askYesNo(const QString& caption, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-QString QtPrompts::inputBox(const QString& caption, const QString& prompt,
-                            const QString& preset) {
+QString QtPrompts::inputBox(const QString& caption, const QString& prompt, const QString& preset) {
     bool ok = false;
     const QString answer = QInputDialog::getText(m_owner, caption, DisplayLineBreaks(prompt),
                                                  QLineEdit::Normal, preset, &ok);

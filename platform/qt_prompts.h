@@ -12,8 +12,7 @@ public:
 
     void showMessage(const QString& caption, const QString& text, Icon icon) override;
     bool askYesNo(const QString& caption, const QString& text) override;
-    QString inputBox(const QString& caption, const QString& prompt,
-                     const QString& preset) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& preset) override;
     QStringList openFiles(const QString& title, const QString& filter) override;
     QString chooseFolder(const QString& prompt, const QString& initialFolder) override;
 

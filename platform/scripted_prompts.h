@@ -17,7 +17,7 @@ public:
         QString caption; // caption, or the title of a file or folder dialog
         QString text;    // message, question or prompt
         Icon icon = Icon::None;
-        QString preset;  // input preset, file filter or initial folder
+        QString preset; // input preset, file filter or initial folder
     };
 
     QList<Shown> shown;
@@ -32,8 +32,7 @@ public:
 
     void showMessage(const QString& caption, const QString& text, Icon icon) override;
     bool askYesNo(const QString& caption, const QString& text) override;
-    QString inputBox(const QString& caption, const QString& prompt,
-                     const QString& preset) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& preset) override;
     QStringList openFiles(const QString& title, const QString& filter) override;
     QString chooseFolder(const QString& prompt, const QString& initialFolder) override;
 

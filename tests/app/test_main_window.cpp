@@ -1,0 +1,180 @@
+#include "app/caption_progress_bar.h"
+#include "app/titles.h"
+#include "app/twips.h"
+#include "convert/app_error.h"
+#include "filelist/file_list_model.h"
+#include "filelist/file_list_view.h"
+#include "support/fixtures.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shortTitle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("product") << "Reelwright Converter Software"
+                                 << "Reelwright Converter";
+        QTest::newRow("two words") << "Reelwright Converter"
+                                   << "Reelwright";
+        QTest::newRow("long title cut until it fits")
+            << "An Unusually Long Product Title For Converting Video Files Quickly"
+            << "An Unusually Long Product Title For";
+        QTest::newRow("trailing space") << "Reelwright "
+                                        << "Reelwright";
+    }
+    void shortTitle() {
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        QCOMPARE(ShortTitleOf(title), expected);
+    }
+
+    void shortTitleNeedsASpace() { QVERIFY_THROWS_EXCEPTION(AppError, ShortTitleOf("Reelwright")); }
+
+    void controlsArePlacedInTwips_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("ListView1") << "ListView1" << QRect(120, 120, 7800, 2535) << "";
+        QTest::newRow("PushButton1")
+            << "PushButton1" << QRect(120, 2750, 3840, 405) << "Add MP4 File(s)";
+        QTest::newRow("PushButton3")
+            << "PushButton3" << QRect(4080, 2750, 3840, 405) << "Add All MP4 File(s) In Folder";
+        QTest::newRow("PushButton8")
+            << "PushButton8" << QRect(120, 3260, 3840, 405) << "Clear List";
+        QTest::newRow("PushButton9")
+            << "PushButton9" << QRect(4080, 3260, 3840, 405) << "Load Sample/Example Files";
+        QTest::newRow("Frame1") << "Frame1" << QRect(120, 3710, 7800, 1815) << "Save Option";
+        QTest::newRow("Option1") << "Option1" << QRect(240, 300, 3615, 255)
+                                 << "Save results to this folder:";
+        QTest::newRow("Frame3") << "Frame3" << QRect(480, 510, 6840, 810) << "";
+        QTest::newRow("Text1") << "Text1" << QRect(240, 300, 5670, 345) << "";
+        QTest::newRow("PushButton4") << "PushButton4" << QRect(6000, 300, 600, 345) << "...";
+        QTest::newRow("Option2") << "Option2" << QRect(240, 1410, 3615, 255)
+                                 << "Save results in folder of original file";
+        QTest::newRow("PushButton2")
+            << "PushButton2" << QRect(120, 5640, 7800, 405) << "Start Converting";
+        QTest::newRow("ProgressBar1")
+            << "ProgressBar1" << QRect(120, 6160, 7800, 405) << "Progress Bar";
+    }
+    void controlsArePlacedInTwips() {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        QFETCH(QString, caption);
+        TestWindow window;
+        auto* control = window.form->findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(control->geometry(),
+                 TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            QCOMPARE(button->text(), caption);
+        if (auto* frame = qobject_cast<QGroupBox*>(control))
+            QCOMPARE(frame->title(), caption);
+        if (auto* bar = qobject_cast<CaptionProgressBar*>(control))
+            QCOMPARE(bar->text(), caption);
+    }
+
+    void windowIsFixedWhiteAndMinimisable() {
+        TestWindow window;
+        Form1& form = *window.form;
+        QCOMPARE(TwipsToPixels(2750), 183);
+        QCOMPARE(TwipsToPixels(6160), 411);
+        QCOMPARE(form.size(), QSize(536, 446));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(form.font().family(), QString("Arial"));
+        QVERIFY(form.font().bold());
+        QCOMPARE(form.font().pointSizeF(), 9.0);
+        QCOMPARE(form.PushButton2->font().pointSizeF(), 11.25);
+        QVERIFY(form.PushButton2->font().bold());
+        QVERIFY(form.Option1->isChecked());
+        QVERIFY(!form.Option2->isChecked());
+        QVERIFY(form.Text1->text().isEmpty());
+        QVERIFY(!form.IsConverting);
+        QVERIFY(form.ListView1->toolTip().startsWith("Drag and drop files here. Double-click"));
+        QVERIFY(!form.ListView1->header()->isHidden());
+        QVERIFY(form.ListView1->uniformRowHeights());
+        QVERIFY(!form.ListView1->rootIsDecorated());
+    }
+
+    void tabOrderFollowsTheLayout() {
+        TestWindow window;
+        Form1& form = *window.form;
+        // The bar and the frames never take focus; the rest follow each other in this order.
+        const QList<QWidget*> expected = {form.ListView1,   form.PushButton1, form.PushButton3,
+                                          form.PushButton2, form.PushButton8, form.PushButton9,
+                                          form.Text1,       form.PushButton4, form.Option1,
+                                          form.Option2};
+        // Scroll-area viewports and the like sit between them in the chain; skip those.
+        for (qsizetype i = 0; i + 1 < expected.size(); ++i) {
+            QWidget* next = expected[i]->nextInFocusChain();
+            while (!expected.contains(next))
+                next = next->nextInFocusChain();
+            QCOMPARE(next, expected[i + 1]);
+        }
+    }
+
+    void progressBarReadsBackWhatWasWritten() {
+        CaptionProgressBar bar;
+        QCOMPARE(bar.position(), 0);
+        QCOMPARE(bar.caption(), QString("Progress Bar"));
+        bar.setPosition(110);
+        QCOMPARE(bar.position(), 110);
+        QCOMPARE(bar.value(), 100);
+        bar.setPosition(-5);
+        QCOMPARE(bar.position(), -5);
+        QCOMPARE(bar.value(), 0);
+        bar.setCaption("Processing: 100% clip.mp4");
+        QCOMPARE(bar.text(), QString("Processing: 100% clip.mp4"));
+    }
+
+    void startUpShowsTitleAndColumn() {
+        TestWindow window;
+        window.form->Form_Load();
+        QCOMPARE(window.form->windowTitle(), QString("Reelwright Converter Software"));
+        QCOMPARE(window.form->shortTitle(), QString("Reelwright Converter"));
+        QCOMPARE(window.form->fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QString("MP4 File(s)"));
+    }
+
+    void closingEndsAtOnceAndWritesNothing() {
+        TestWindow window;
+        window.form->showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+        const bool hadStore = QFileInfo::exists(window.settingsPath());
+        window.form->close();
+        QVERIFY(window.processEnded);
+        QVERIFY(window.prompts.shown.isEmpty());
+        QCOMPARE(QFileInfo::exists(window.settingsPath()), hadStore);
+    }
+
+    void pointerStateCoversEveryControl() {
+        TestWindow window;
+        Form1& form = *window.form;
+        form.setMousePointer(Form1::BusyPointer);
+        QCOMPARE(form.mousePointer(), 11);
+        QCOMPARE(form.Text1->cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(form.ListView1->viewport()->cursor().shape(), Qt::WaitCursor);
+        form.setMousePointer(Form1::DefaultPointer);
+        QCOMPARE(form.Text1->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(form.PushButton1->cursor().shape(), Qt::ArrowCursor);
+        form.setMousePointer(Form1::CustomPointer);
+        QCOMPARE(form.PushButton1->cursor().shape(), Qt::ArrowCursor);
+        form.setCustomMouseIcon(QCursor(Qt::PointingHandCursor));
+        QCOMPARE(form.PushButton1->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(form.Text1->cursor().shape(), Qt::PointingHandCursor);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,121 @@
+#include "app/settings.h"
+#include "convert/app_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsDefaultsAndRoundTripsText() {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("Brindleco.ini"));
+        QCOMPARE(store.read(SettingKey::Extension, SettingDefault::Extension), QString("mp4"));
+        QCOMPARE(store.read(SettingKey::LastFolder, SettingDefault::LastFolder), QString());
+
+        const QStringList values = {
+            "/home/ann/Out folder/", "",           "Ünïcødé/片/", "a=b;c,d \"q\"",
+            "@Variant(x)",           "  spaced  ", "C:\\Out\\"};
+        for (const QString& value : values) {
+            store.write(SettingKey::Text1, value);
+            QCOMPARE(SettingsStore(store.path()).read(SettingKey::Text1, "default"), value);
+        }
+        // An empty value is stored, not absent: the default no longer applies.
+        store.write(SettingKey::Text1, "");
+        QCOMPARE(store.read(SettingKey::Text1, "default"), QString());
+    }
+
+    void storesInTheProductSectionOfItsOwnFile() {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("Brindleco.ini"));
+        store.write(SettingKey::Extension, "txt");
+        QFile file(store.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY(content.contains("[Reelwright%20Converter%20Software]"));
+        QVERIFY(content.contains("Extension=txt"));
+        QVERIFY(SettingsStore::UserStorePath().endsWith("/Brindleco.ini"));
+    }
+
+    void booleanReading_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("value");
+        QTest::newRow("True") << "True" << true << true;
+        QTest::newRow("False") << "False" << true << false;
+        QTest::newRow("one") << "1" << true << true;
+        QTest::newRow("zero") << "0" << true << false;
+        QTest::newRow("minus one") << "-1" << true << true;
+        QTest::newRow("fraction") << "0.5" << true << true;
+        QTest::newRow("word") << "yes" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void booleanReading() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(bool, value);
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("Brindleco.ini"));
+        store.write(SettingKey::Option1, text);
+        if (valid) {
+            QCOMPARE(store.readBool(SettingKey::Option1, SettingDefault::Option1), value);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(AppError,
+                                     store.readBool(SettingKey::Option1, SettingDefault::Option1));
+        }
+    }
+
+    void booleansAreWrittenAsText() {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("Brindleco.ini"));
+        QVERIFY(store.readBool(SettingKey::Option1, SettingDefault::Option1));
+        QVERIFY(!store.readBool(SettingKey::Option2, SettingDefault::Option2));
+        store.writeBool(SettingKey::Option1, false);
+        store.writeBool(SettingKey::Option2, true);
+        QCOMPARE(store.read(SettingKey::Option1, ""), QString("False"));
+        QCOMPARE(store.read(SettingKey::Option2, ""), QString("True"));
+    }
+
+    // A folder standing where the file should be: writes fail with a sentence naming the file.
+    void failedWriteRaisesAndLosesNothing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Brindleco.ini");
+        QVERIFY(QDir().mkpath(path));
+        SettingsStore blocked(path);
+        try {
+            blocked.write(SettingKey::Text1, "/out/");
+            QFAIL("the write did not fail");
+        } catch (const AppError& error) {
+            QVERIFY(error.description().contains(path));
+            QVERIFY(error.description().contains("could not be saved"));
+        }
+
+        // A file in an unwritable place: its folder is a plain file.
+        QFile plain(dir.filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QVERIFY_THROWS_EXCEPTION(
+            AppError,
+            SettingsStore(dir.filePath("plain/Brindleco.ini")).write(SettingKey::Extension, "mp4"));
+
+        // A damaged file is neither overwritten nor emptied by a write.
+        const QString damagedPath = dir.filePath("damaged.ini");
+        SettingsStore damaged(damagedPath);
+        damaged.write(SettingKey::LastFolder, "/videos");
+        QFile file(damagedPath);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\n[Reelwright%20Converter%20Software\n\x01\x02=\n");
+        file.close();
+        try {
+            damaged.write(SettingKey::Extension, "avi");
+        } catch (const AppError&) {
+        }
+        QCOMPARE(SettingsStore(damagedPath).read(SettingKey::LastFolder, ""), QString("/videos"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSettings)
+#include "test_settings.moc"
