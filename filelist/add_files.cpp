@@ -1,5 +1,46 @@
 #include "filelist/add_files.h"
 
 #include "app/form1.h"
+#include "convert/error_report.h"
+#include "filelist/file_list_model.h"
+#include "filelist/returned_names.h"
 
-void AddFilesCommand(Form1&) {}
+namespace {
+const QString DialogTitle =
+    QStringLiteral("Add File(s) - Hold Ctrl or Shift to select multiple files");
+const QString DialogFilter = QStringLiteral("MP4 Files (*.mp4)");
+const QString TooManyFiles = QStringLiteral("You've selected too many files to add.") +
+                             QStringLiteral("\r\r") +
+                             QStringLiteral("Please try adding via the \"Add All\" button.");
+} // namespace
+
+void AddFilesCommand(Form1& form) {
+    GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton1_Click")));
+    QString returned;
+    bool tooMany = false;
+    guard.step(112, [&] {
+        try {
+            returned = ReturnedNames(form.prompts().openFiles(DialogTitle, DialogFilter));
+        } catch (const AppError& error) {
+            if (error.number() != ErrorNumber::DialogBufferTooSmall)
+                throw;
+            tooMany = true;
+        }
+    });
+    if (tooMany) {
+        form.prompts().showMessage(form.shortTitle(), TooManyFiles, Prompts::Icon::None);
+        return;
+    }
+    if (returned.isEmpty())
+        return;
+    const QStringList parts = returned.split(QChar(0));
+    if (parts.size() == 1) {
+        guard.step(122, [&] { form.fileList().add(parts.first()); });
+        return;
+    }
+    for (qsizetype part = 1; part < parts.size(); ++part) {
+        QString path;
+        guard.step(138, [&] { path = ChosenFilePath(parts.first(), parts[part]); });
+        guard.step(140, [&] { form.fileList().add(path); });
+    }
+}
