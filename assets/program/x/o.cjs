@@ -80,6 +80,12 @@ QTreeView#ListView1 {
     selection-background-color: #1f7f96;
     selection-color: #ffffff;
 }
+QTreeView#ListView1 QHeaderView {
+    background-color: #e6eef3;
+    border: none;
+    border-top-left-radius: 4px;
+    border-top-right-radius: 4px;
+}
 QTreeView#ListView1 QHeaderView::section {
     background-color: #e6eef3;
     color: #176577;
