@@ -1,7 +1,110 @@
 #include "app/appearance.h"
 
+#include "app/caption_progress_bar.h"
 #include "app/form1.h"
+#include "convert/app_error.h"
+#include "filelist/file_list_view.h"
 
-void ApplySkin(Form1&) {}
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
-void InstallHoverRules(Form1&) {}
+namespace {
+enum class HoverRule { Hand, Default };
+
+// Applies one rule per mouse move over the surface it watches.
+class HoverRules : public QObject {
+public:
+    HoverRules(Form1& form) : QObject(&form), m_form(form) {}
+
+    void watch(QWidget* surface, HoverRule rule) {
+        m_rules.insert(surface, rule);
+        surface->setMouseTracking(true);
+        // Each surface has its own rule; a move it does not use must not reach its container's.
+        if (surface != &m_form)
+            surface->setAttribute(Qt::WA_NoMousePropagation);
+        surface->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) {
+            const auto rule = m_rules.constFind(watched);
+            if (rule != m_rules.cend()) {
+                if (rule.value() == HoverRule::Hand)
+                    ShowHandCursor(m_form);
+                else
+                    ShowDefaultCursor(m_form);
+            }
+        }
+        return false;
+    }
+
+private:
+    Form1& m_form;
+    QHash<QObject*, HoverRule> m_rules;
+};
+
+void SetPointerUnlessBusy(Form1& form, int state) {
+    // Re-applying an unchanged state would touch every control on every mouse move.
+    if (form.mousePointer() != Form1::BusyPointer && form.mousePointer() != state)
+        form.setMousePointer(state);
+}
+} // namespace
+
+QString SkinFilePath(const QString& programFolder) {
+    return programFolder + QStringLiteral("/x/o.cjs");
+}
+
+void ApplySkin(Form1& form) {
+    const QString path = SkinFilePath(form.programFolder());
+    const QFileInfo skin(path);
+    if (!skin.isFile() || skin.isHidden())
+        return;
+
+    const QColor buttonFace = form.palette().color(QPalette::Button);
+    const QList<QWidget*> recoloured = {&form, form.Frame1, form.Frame3, form.Option1,
+                                        form.Option2};
+    for (QWidget* surface : recoloured) {
+        QPalette palette = surface->palette();
+        palette.setColor(QPalette::Window, buttonFace);
+        surface->setPalette(palette);
+        surface->setAutoFillBackground(true);
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(ErrorNumber::PermissionDenied,
+                       QStringLiteral("The skin file %1 could not be read, so the window keeps "
+                                      "its standard look. Check that the file can be read.")
+                           .arg(QDir::toNativeSeparators(path)));
+    form.setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+void ShowHandCursor(Form1& form) {
+    SetPointerUnlessBusy(form, Form1::CustomPointer);
+}
+
+void ShowDefaultCursor(Form1& form) {
+    SetPointerUnlessBusy(form, Form1::DefaultPointer);
+}
+
+void InstallHoverRules(Form1& form) {
+    auto* rules = new HoverRules(form);
+    for (QPushButton* button : {form.PushButton1, form.PushButton2, form.PushButton3,
+                                form.PushButton4, form.PushButton8, form.PushButton9})
+        rules->watch(button, HoverRule::Hand);
+    for (QWidget* surface : std::initializer_list<QWidget*>{&form, form.Frame1, form.Frame3,
+                                                            form.Option1, form.Option2, form.Text1})
+        rules->watch(surface, HoverRule::Default);
+    // The list with everything it is drawn from: entries, header and scroll bars.
+    rules->watch(form.ListView1, HoverRule::Default);
+    for (QWidget* part : form.ListView1->findChildren<QWidget*>())
+        rules->watch(part, HoverRule::Default);
+    // The progress bar has no rule: moving onto it keeps the pointer the last surface set.
+    form.ProgressBar1->setAttribute(Qt::WA_NoMousePropagation);
+}

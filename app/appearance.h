@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QString>
+
 class Form1;
 
-// Recolours the window and applies the skin file beside the program, when there is one.
+// The skin file beside the program: a Qt style sheet.
+QString SkinFilePath(const QString& programFolder);
+// When the skin file is there: recolours the window, its frames and its option buttons to the
+// button colour and applies the skin to the window. Without it the window stays plain white.
+// Throws AppError when the file is there but cannot be read; the recolouring stays.
 void ApplySkin(Form1& form);
-// The hover rules: a hand over the push buttons, the default pointer over the other surfaces,
-// and never over the busy pointer.
+
+// The hover rules. Over a push button the window shows its custom pointer, over the other
+// surfaces the default one; neither replaces the busy pointer.
+void ShowHandCursor(Form1& form);
+void ShowDefaultCursor(Form1& form);
+// Runs the hover rules on every mouse move over the window's surfaces.
 void InstallHoverRules(Form1& form);

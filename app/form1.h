@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/desktop_services.h"
+
 #include <QCursor>
 #include <QHash>
 #include <QPointer>
@@ -24,6 +26,12 @@ struct Form1Services {
     QString programFolder;
     // Ends the process when the window is closed.
     std::function<void()> endProcess;
+    // The draw of the occasional home-page visit at start-up.
+    std::function<int()> drawOneToHundred = DrawOneToHundred;
+    // Opens the home page and the samples folder.
+    std::function<void(const QUrl&)> openUrl = OpenWithDesktop;
+    // The desktop folder, the first suggestion for the output folder.
+    std::function<QString()> desktopFolder = DesktopFolderLocation;
 };
 
 // The program's one window. Controls carry their given names, as members and as object names.

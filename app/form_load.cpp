@@ -1,18 +1,71 @@
+#include "app/appearance.h"
+#include "app/cursor_file.h"
+#include "app/desktop_services.h"
 #include "app/form1.h"
+#include "app/home_page.h"
 #include "app/settings.h"
 #include "app/twips.h"
 #include "convert/error_report.h"
+#include "convert/path_helpers.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "filelist/sample_files.h"
+#include "output/output_options.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+QIcon ApplicationIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/reelwright-converter-48.png"));
+    icon.addFile(QStringLiteral(":/icons/reelwright-converter-256.png"));
+    return icon;
+}
+
+// The stored output folder, or the desktop folder when none is stored. Without a desktop folder
+// a stored one is still restored; only when there is neither does the step fail.
+QString OutputFolderToRestore(const SettingsStore& settings, const Form1Services& services) {
+    if (settings.contains(SettingKey::Text1))
+        return settings.read(SettingKey::Text1, QString());
+    return GetDesktopFolder(services.desktopFolder);
+}
+} // namespace
 
 void Form1::Form_Load() {
     GuardedProcedure guard(prompts(), FormLocation(QStringLiteral("Form_Load")));
+    guard.step(100, [&] { ApplySkin(*this); });
     guard.step(102, [&] {
         setWindowTitle(ProductTitle);
+        setWindowIcon(ApplicationIcon());
         SetShortTitle();
     });
+    const QString cursorFile = programFolder() + QStringLiteral("/HAND-M.CUR");
+    if (guard.test(104, [&] { return FileExists(cursorFile); }))
+        guard.step(106, [&] { setCustomMouseIcon(LoadCursorFile(cursorFile)); });
+    guard.step(108, [&] { MaybeOpenHomePage(*this); });
+    const auto snapshotIsEmpty = [&] {
+        return settings().read(SettingKey::Snapshot, SettingDefault::Snapshot).isEmpty();
+    };
+    if (guard.test(110, snapshotIsEmpty))
+        guard.step(110, [&] { RecordSampleList(settings(), programFolder()); });
+    if (guard.test(130, snapshotIsEmpty))
+        guard.step(130, [&] { RecordSampleList(settings(), programFolder()); });
     guard.step(132, [&] { fileList().addColumn(QStringLiteral("MP4 File(s)")); });
     guard.step(134, [&] { ListView1->header()->resizeSection(0, TwipsToPixels(7000)); });
+    // Assigning the text and selecting an option run their handlers, which store them.
+    guard.step(136, [&] { Text1->setText(OutputFolderToRestore(settings(), services())); });
+    guard.step(138, [&] {
+        SetOptionValue(Option1, settings().readBool(SettingKey::Option1, SettingDefault::Option1));
+    });
+    guard.step(140, [&] {
+        SetOptionValue(Option2, settings().readBool(SettingKey::Option2, SettingDefault::Option2));
+    });
+    if (guard.test(142, [&] { return Option1->isChecked(); }))
+        guard.step(144, [&] { Frame3->setEnabled(true); });
+    else
+        guard.step(146, [&] { Frame3->setEnabled(false); });
 }

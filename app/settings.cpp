@@ -14,6 +14,12 @@ QString SettingsStore::UserStorePath() {
            QStringLiteral("/") + SettingsApplication + QStringLiteral(".ini");
 }
 
+bool SettingsStore::contains(const QString& key) const {
+    QSettings settings(m_path, QSettings::IniFormat);
+    settings.beginGroup(ProductTitle);
+    return settings.contains(key);
+}
+
 QString SettingsStore::read(const QString& key, const QString& defaultValue) const {
     QSettings settings(m_path, QSettings::IniFormat);
     settings.beginGroup(ProductTitle);

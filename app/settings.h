@@ -36,6 +36,8 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // True when the key holds a value, an empty one included.
+    bool contains(const QString& key) const;
     // The stored text, or the default when the key is absent.
     QString read(const QString& key, const QString& defaultValue) const;
     // Stores the text at once; throws AppError when it cannot be stored.

@@ -1,5 +1,112 @@
 #include "filelist/sample_files.h"
 
 #include "app/form1.h"
+#include "app/settings.h"
+#include "convert/app_error.h"
+#include "convert/error_report.h"
+#include "convert/path_helpers.h"
+#include "filelist/add_folder.h"
+#include "filelist/file_list_model.h"
+#include "platform/prompts.h"
 
-void LoadSampleFilesCommand(Form1&) {}
+#include <QCoreApplication>
+#include <QSet>
+#include <QUrl>
+
+namespace {
+// Often enough to keep the window painting, rarely enough that a long list stays quick.
+constexpr qsizetype BytesBetweenYields = 4096;
+
+template <class Shift>
+QByteArray ApplyKey(const QByteArray& text, const QByteArray& key,
+                    const std::function<void()>& yield, Shift shift) {
+    if (key.isEmpty())
+        throw AppError(ErrorNumber::General,
+                       QStringLiteral("The sample list cannot be encoded without a key."));
+    QByteArray result(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (yield && i % BytesBetweenYields == 0)
+            yield();
+        const int value = static_cast<quint8>(text[i]);
+        const int keyValue = static_cast<quint8>(key[i % key.size()]);
+        result[i] = static_cast<char>(shift(value, keyValue));
+    }
+    return result;
+}
+
+// QSettings keeps text; bytes 1 to 255 pass through it intact as the characters of the same
+// value, which its INI format escapes where needed.
+QString StoredText(const QByteArray& encoded) {
+    return QString::fromLatin1(encoded);
+}
+
+QByteArray StoredBytes(const QString& stored) {
+    return stored.toLatin1();
+}
+
+void YieldToWindow() {
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+QByteArray EncodeSampleList(const QByteArray& text, const QByteArray& key,
+                            const std::function<void()>& yield) {
+    return ApplyKey(text, key, yield, [](int value, int keyValue) {
+        const int sum = value + keyValue;
+        return sum > 255 ? sum - 255 : sum;
+    });
+}
+
+QByteArray DecodeSampleList(const QByteArray& encoded, const QByteArray& key,
+                            const std::function<void()>& yield) {
+    return ApplyKey(encoded, key, yield, [](int value, int keyValue) {
+        const int difference = value - keyValue;
+        return difference <= 0 ? difference + 255 : difference;
+    });
+}
+
+QString SamplesFolder(const QString& programFolder) {
+    return programFolder + PathSeparator() + QStringLiteral("Samples");
+}
+
+QString SampleList(const QString& programFolder) {
+    const QString folder = SamplesFolder(programFolder);
+    QStringList paths;
+    for (const QString& name : GetFilesInFolder(folder, QStringLiteral("*.*")))
+        paths.append(folder + PathSeparator() + name);
+    return paths.join(QLatin1Char('|'));
+}
+
+void RecordSampleList(SettingsStore& settings, const QString& programFolder) {
+    const QByteArray encoded =
+        EncodeSampleList(SampleList(programFolder).toUtf8(), SampleListKey, YieldToWindow);
+    settings.write(SettingKey::Snapshot, StoredText(encoded));
+}
+
+void LoadSampleFiles(FileListModel& list, const SettingsStore& settings) {
+    if (!settings.contains(SettingKey::Snapshot))
+        return;
+    const QString decoded = QString::fromUtf8(DecodeSampleList(
+        StoredBytes(settings.read(SettingKey::Snapshot, QString())), SampleListKey, YieldToWindow));
+    if (decoded.isEmpty())
+        return;
+    QStringList added;
+    QSet<QString> seen;
+    for (const QString& path : decoded.split(QLatin1Char('|'))) {
+        if (FileExists(path) && !list.IsInList(path) && !seen.contains(path)) {
+            seen.insert(path);
+            added.append(path);
+        }
+    }
+    list.addMany(added);
+}
+
+void LoadSampleFilesCommand(Form1& form) {
+    GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton9_Click")));
+    guard.step(100, [&] {
+        LoadSampleFiles(form.fileList(), form.settings());
+        if (form.prompts().askYesNo(form.shortTitle(), OpenSamplesFolderQuestion))
+            form.services().openUrl(
+                QUrl::fromLocalFile(SamplesFolder(form.programFolder()) + PathSeparator()));
+    });
+}

@@ -1,0 +1,39 @@
+#include "app/desktop_services.h"
+
+#include "convert/app_error.h"
+#include "convert/path_helpers.h"
+
+#include <QDesktopServices>
+#include <QStandardPaths>
+#include <QTime>
+#include <random>
+
+int DrawOneToHundred() {
+    return DrawOneToHundredFromSeed(
+        static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay()));
+}
+
+int DrawOneToHundredFromSeed(unsigned seed) {
+    std::minstd_rand generator(seed);
+    // The first outputs of a freshly seeded generator follow the seed closely; these are dropped.
+    generator.discard(8);
+    return std::uniform_int_distribution<int>(1, 100)(generator);
+}
+
+void OpenWithDesktop(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
+
+QString DesktopFolderLocation() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString GetDesktopFolder(const std::function<QString()>& desktopFolder) {
+    const QString folder = desktopFolder ? desktopFolder() : QString();
+    if (folder.isEmpty())
+        throw AppError(ErrorNumber::PathNotFound,
+                       QStringLiteral("Your desktop folder could not be found, so there is no "
+                                      "output folder to suggest. Type one or choose it with "
+                                      "\"...\"."));
+    return folder + PathSeparator();
+}

@@ -1,0 +1,176 @@
+#include "app/appearance.h"
+#include "app/caption_progress_bar.h"
+#include "filelist/file_list_view.h"
+#include "support/fixtures.h"
+#include "support/program_assets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+QList<QWidget*> RecolouredSurfaces(Form1& form) {
+    return {&form, form.Frame1, form.Frame3, form.Option1, form.Option2};
+}
+
+// The surface a hover row moves over, and a point on it that no child covers.
+QPair<QWidget*, QPoint> SurfaceAt(Form1& form, const QString& name) {
+    if (name == QStringLiteral("Form1"))
+        return {&form, QPoint(3, 3)};
+    if (name == QStringLiteral("Frame1"))
+        return {form.Frame1, QPoint(form.Frame1->width() - 6, form.Frame1->height() - 6)};
+    if (name == QStringLiteral("Frame3"))
+        return {form.Frame3, QPoint(4, 4)};
+    if (name == QStringLiteral("list entries"))
+        return {form.ListView1->viewport(), form.ListView1->viewport()->rect().center()};
+    if (name == QStringLiteral("list header"))
+        return {form.ListView1->header(), form.ListView1->header()->rect().center()};
+    QWidget* surface = form.findChild<QWidget*>(name);
+    return {surface, surface->rect().center()};
+}
+} // namespace
+
+class TestAppearance : public QObject {
+    Q_OBJECT
+private slots:
+    void withoutSkinTheWindowStaysWhite_data();
+    void withoutSkinTheWindowStaysWhite();
+    void skinRecoloursAndStylesTheWindow();
+    void shippedSkinChangesWhatIsDrawn();
+    void hoverRules_data();
+    void hoverRules();
+    void hoverWalkKeepsHandOverProgressBar();
+};
+
+void TestAppearance::withoutSkinTheWindowStaysWhite_data() {
+    QTest::addColumn<QString>("skinPath");
+    QTest::newRow("no skin file") << QString();
+    QTest::newRow("a folder in its place") << QStringLiteral("folder");
+    QTest::newRow("a link to nothing") << QStringLiteral("dangling link");
+}
+
+void TestAppearance::withoutSkinTheWindowStaysWhite() {
+    QFETCH(QString, skinPath);
+    TestWindow window;
+    const QString skin = SkinFilePath(window.programFolder());
+    QDir().mkpath(window.programFolder() + QStringLiteral("/x"));
+    if (skinPath == QStringLiteral("folder"))
+        QVERIFY(QDir().mkpath(skin));
+    else if (skinPath == QStringLiteral("dangling link"))
+        QVERIFY(QFile::link(window.programFolder() + QStringLiteral("/gone.cjs"), skin));
+
+    ApplySkin(*window.form);
+    for (QWidget* surface : RecolouredSurfaces(*window.form))
+        QCOMPARE(surface->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(window.form->styleSheet().isEmpty());
+}
+
+void TestAppearance::skinRecoloursAndStylesTheWindow() {
+    TestWindow window;
+    Form1& form = *window.form;
+    const QByteArray sheet = "QLineEdit { border: 2px solid #123456; }";
+    WriteFile(SkinFilePath(window.programFolder()), sheet);
+    const QColor buttonFace = form.palette().color(QPalette::Button);
+    QVERIFY(buttonFace != QColor(Qt::white));
+    const QPalette textBefore = form.Text1->palette();
+    const QPalette buttonBefore = form.PushButton1->palette();
+
+    ApplySkin(form);
+    for (QWidget* surface : RecolouredSurfaces(form)) {
+        QCOMPARE(surface->palette().color(QPalette::Window), buttonFace);
+        QVERIFY(surface->autoFillBackground());
+    }
+    // The text box, the buttons and the list keep their own colours.
+    QCOMPARE(form.Text1->palette().color(QPalette::Base), textBefore.color(QPalette::Base));
+    QCOMPARE(form.PushButton1->palette().color(QPalette::Button),
+             buttonBefore.color(QPalette::Button));
+    QCOMPARE(form.styleSheet(), QString::fromUtf8(sheet));
+}
+
+void TestAppearance::shippedSkinChangesWhatIsDrawn() {
+    TestWindow plain;
+    TestWindow skinned;
+    CopyProgramAsset(skinned.programFolder(), QStringLiteral("x/o.cjs"));
+    ApplySkin(*plain.form);
+    ApplySkin(*skinned.form);
+    // Left of the caption, in the middle of the start button.
+    const auto sample = [](Form1& form) {
+        form.show();
+        const QImage image = form.PushButton2->grab().toImage();
+        return image.pixelColor(12, image.height() / 2);
+    };
+    const QColor plainColour = sample(*plain.form);
+    const QColor skinnedColour = sample(*skinned.form);
+    QVERIFY2(plainColour != skinnedColour, qPrintable(skinnedColour.name()));
+    QCOMPARE(skinnedColour, QColor(QStringLiteral("#f59e0b")));
+}
+
+void TestAppearance::hoverRules_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<int>("after");
+
+    for (const char* button : {"PushButton1", "PushButton2", "PushButton3", "PushButton4",
+                               "PushButton8", "PushButton9"}) {
+        QTest::addRow("hand over %s", button) << 0 << QString::fromLatin1(button) << 99;
+        QTest::addRow("busy stays over %s", button) << 11 << QString::fromLatin1(button) << 11;
+    }
+    for (const char* surface : {"Form1", "Frame1", "Frame3", "Option1", "Option2", "Text1",
+                                "list entries", "list header"}) {
+        QTest::addRow("default over %s", surface) << 99 << QString::fromLatin1(surface) << 0;
+        QTest::addRow("busy stays over %s", surface) << 11 << QString::fromLatin1(surface) << 11;
+    }
+    QTest::newRow("progress bar keeps the hand") << 99 << QStringLiteral("ProgressBar1") << 99;
+    QTest::newRow("progress bar keeps the default") << 0 << QStringLiteral("ProgressBar1") << 0;
+}
+
+void TestAppearance::hoverRules() {
+    QFETCH(int, before);
+    QFETCH(QString, surface);
+    TestWindow window;
+    Form1& form = *window.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.setMousePointer(before);
+
+    const auto [widget, point] = SurfaceAt(form, surface);
+    QVERIFY(widget);
+    QTest::mouseMove(widget, point);
+    QTEST(form.mousePointer(), "after");
+}
+
+void TestAppearance::hoverWalkKeepsHandOverProgressBar() {
+    TestWindow window;
+    Form1& form = *window.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QTest::mouseMove(form.PushButton2, form.PushButton2->rect().center());
+    QCOMPARE(form.mousePointer(), 99);
+    QTest::mouseMove(form.ProgressBar1, form.ProgressBar1->rect().center());
+    QCOMPARE(form.mousePointer(), 99);
+    // Pressing on the bar and dragging over it still sets nothing.
+    QTest::mousePress(form.ProgressBar1, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(form.ProgressBar1, QPoint(40, 6));
+    QTest::mouseRelease(form.ProgressBar1, Qt::LeftButton, {}, QPoint(40, 6));
+    QCOMPARE(form.mousePointer(), 99);
+    QTest::mouseMove(form.Text1, form.Text1->rect().center());
+    QCOMPARE(form.mousePointer(), 0);
+
+    // A busy command's hourglass survives a walk over every surface.
+    form.setMousePointer(11);
+    for (QWidget* surface : form.findChildren<QWidget*>()) {
+        if (surface->isVisible())
+            QTest::mouseMove(surface, surface->rect().center());
+    }
+    QCOMPARE(form.mousePointer(), 11);
+    QCOMPARE(form.PushButton1->cursor().shape(), Qt::WaitCursor);
+}
+
+QTEST_MAIN(TestAppearance)
+#include "test_appearance.moc"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The files that ship beside the program, as kept in the repository.
+QString ProgramAssetPath(const QString& relativePath);
+// Copies one shipped file into a program folder, making its folders; fails the test when it
+// cannot.
+void CopyProgramAsset(const QString& programFolder, const QString& relativePath);
+// Writes a small file with the given content, making its folders.
+void WriteFile(const QString& path, const QByteArray& content);
