@@ -8,8 +8,10 @@ TestWindow::TestWindow() {
     QDir(root.path()).mkpath(QStringLiteral("config"));
     QFile::link(QStringLiteral(REEL_MENCODER_PATH), programFolder() + QStringLiteral("/mencoder"));
     settings = std::make_unique<SettingsStore>(settingsPath());
-    form = std::make_unique<Form1>(
-        Form1Services{prompts, *settings, programFolder(), [this] { processEnded = true; }});
+    Form1Services services{prompts, *settings, programFolder(), [this] { processEnded = true; }};
+    services.drawOneToHundred = [] { return 1; };
+    services.openUrl = [this](const QUrl& url) { openedUrls.append(url); };
+    form = std::make_unique<Form1>(std::move(services));
 }
 
 QString TestWindow::workFolder(const QString& name) const {

@@ -5,10 +5,12 @@
 #include "platform/scripted_prompts.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 
 // A main window on scripted dialogs, a throw-away settings file and a temporary program folder
-// that holds a link to the real encoder. Closing it records the end instead of ending the test.
+// that holds a link to the real encoder. Closing it records the end instead of ending the test,
+// and the start-up draw never opens the home page unless a test asks for it.
 struct TestWindow {
     TestWindow();
 
@@ -21,5 +23,7 @@ struct TestWindow {
     ScriptedPrompts prompts;
     std::unique_ptr<SettingsStore> settings;
     bool processEnded = false;
+    // Addresses and folders the program asked the desktop to open; nothing really opens.
+    QList<QUrl> openedUrls;
     std::unique_ptr<Form1> form;
 };
