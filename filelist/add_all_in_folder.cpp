@@ -24,7 +24,7 @@ bool IsHiddenPlainFile(const QString& path, const QString& name, const FileSyste
     try {
         return fileSystem.attributes(path) == HiddenPlainFile;
     } catch (...) {
-        // Gone since it was opened: nothing to add.
+        // Gone since it was listed: nothing to add.
         return true;
     }
 }
@@ -38,7 +38,7 @@ QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
         if (name.startsWith(QLatin1Char('~')))
             continue;
         const QString path = folder + PathSeparator() + name;
-        if (FileIsAccessible(path, fileSystem) && !IsHiddenPlainFile(path, name, fileSystem))
+        if (!IsHiddenPlainFile(path, name, fileSystem))
             entries.append(CollapseDoubleBackslashes(path));
     }
     return entries;

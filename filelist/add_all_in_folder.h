@@ -10,8 +10,9 @@ class Form1;
 // The prompt of the extension's input box.
 extern const QString AddAllExtensionPrompt;
 
-// The list entries for the named files of one folder (given without its trailing separator):
-// names that begin with "~", files that do not open and hidden plain files are left out.
+// The list entries for the files of one folder (given without its trailing separator), named
+// as GetFilesInFolder answers them, so they open: names that begin with "~" and hidden plain
+// files are left out.
 QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
                                const FileSystem& fileSystem = RealFileSystem());
 

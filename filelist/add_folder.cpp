@@ -17,18 +17,19 @@ constexpr int SkippedFolder =
     FileAttribute::Directory | FileAttribute::System | FileAttribute::Hidden;
 constexpr int SkippedLinkedFolder = SkippedFolder | FileAttribute::ReparsePoint;
 
-bool IsSkippedFolder(const FileSystem& fileSystem, const QString& folder) {
-    if (fileSystem.isRoot(folder))
-        return false;
-    const int attributes = fileSystem.attributes(folder);
-    return attributes == SkippedFolder || attributes == SkippedLinkedFolder;
+bool IsSkippedFolder(const FileSystem& fileSystem, const QString& folder, int attributes) {
+    return !fileSystem.isRoot(folder) &&
+           (attributes == SkippedFolder || attributes == SkippedLinkedFolder);
 }
 
-bool IsFolderOn(const FileSystem& fileSystem, const QString& path) {
+// The attribute bits of a folder, or 0 when the path is no folder or cannot be looked up. Read
+// once per test, as every look-up costs a walk along the whole path.
+int FolderAttributes(const FileSystem& fileSystem, const QString& path) {
     try {
-        return (fileSystem.attributes(path) & FileAttribute::Directory) != 0;
+        const int attributes = fileSystem.attributes(path);
+        return (attributes & FileAttribute::Directory) != 0 ? attributes : 0;
     } catch (...) {
-        return false;
+        return 0;
     }
 }
 
@@ -95,11 +96,11 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
     QString base = folder;
     if (!base.endsWith(PathSeparator()))
         base += PathSeparator();
-    QStringList kept;
+    QStringList matching;
     for (const QString& name : fileSystem.fileNames(base))
-        if (MatchesWildcard(name, pattern) && FileIsAccessible(base + name, fileSystem))
-            kept.append(name);
-    return kept;
+        if (MatchesWildcard(name, pattern))
+            matching.append(name);
+    return fileSystem.namesThatOpen(base, matching);
 }
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
@@ -127,10 +128,12 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
     while (index < folders.size()) {
         const QString current = folders[index];
         try {
-            if (check(108, [&] { return IsFolderOn(fileSystem, current); }) &&
+            int attributes = 0;
+            if (check(108,
+                      [&] { return (attributes = FolderAttributes(fileSystem, current)) != 0; }) &&
                 check(110, [&] { return current.size() < FolderPathLimit; })) {
                 bool skipped = false;
-                perform(112, [&] { skipped = IsSkippedFolder(fileSystem, current); });
+                perform(112, [&] { skipped = IsSkippedFolder(fileSystem, current, attributes); });
                 perform(114, YieldToWindowEvents);
                 if (check(116, [&] { return !skipped; })) {
                     perFolderRule = true;
@@ -157,11 +160,13 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
 
     for (const QString& entry : std::as_const(found)) {
         // Paths at the limit are left out as well: they could not be looked into.
+        int attributes = 0;
         if (guard.test(154, [&] {
-                return IsFolderOn(fileSystem, entry) && entry.size() < FolderPathLimit;
+                return (attributes = FolderAttributes(fileSystem, entry)) != 0 &&
+                       entry.size() < FolderPathLimit;
             })) {
             guard.step(156, YieldToWindowEvents);
-            if (guard.test(158, [&] { return !IsSkippedFolder(fileSystem, entry); }))
+            if (guard.test(158, [&] { return !IsSkippedFolder(fileSystem, entry, attributes); }))
                 guard.step(160, [&] { folders.append(entry); });
         }
     }

@@ -3,7 +3,6 @@
 #include "convert/app_error.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -43,6 +42,19 @@ QByteArray NativeName(const QString& path) {
 bool IsHiddenName(const QByteArray& nativePath) {
     const qsizetype slash = nativePath.lastIndexOf('/');
     return nativePath.size() > slash + 1 && nativePath[slash + 1] == '.';
+}
+
+// Non-blocking, so that a pipe or a device cannot hold the window.
+constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Takes the descriptor of an open attempt and closes it: true when it opened and is no folder.
+bool OpensAsFile(int fd) {
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    close(fd);
+    return isFile;
 }
 
 struct DirCloser {
@@ -90,15 +102,23 @@ public:
     bool opensForReading(const QString& path) const override {
         if (path.isEmpty())
             return false;
-        // Non-blocking, so that a pipe or a device cannot hold the window.
-        const int fd =
-            open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        struct stat info {};
-        const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-        close(fd);
-        return isFile;
+        const int fd = open(QFile::encodeName(path).constData(), ReadFlags);
+        return OpensAsFile(fd);
+    }
+
+    QStringList namesThatOpen(const QString& folder, const QStringList& names) const override {
+        QStringList opening;
+        // The names are of regular files, so what is left to know is whether this process may
+        // read them. Asked relative to the open folder, which costs a fraction of an open.
+        const int dirFd = open(NativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0)
+            return opening;
+        opening.reserve(names.size());
+        for (const QString& name : names)
+            if (faccessat(dirFd, QFile::encodeName(name).constData(), R_OK, AT_EACCESS) == 0)
+                opening.append(name);
+        close(dirFd);
+        return opening;
     }
 
 private:
@@ -134,9 +154,9 @@ private:
                 continue;
             if (kindOf(dirFd, entry) != wanted)
                 continue;
-            QStringDecoder decoder(QStringDecoder::Utf8);
-            QString name = decoder.decode(QByteArrayView(raw, qsizetype(std::strlen(raw))));
-            if (decoder.hasError()) {
+            const QByteArrayView bytes(raw, qsizetype(std::strlen(raw)));
+            QString name = QString::fromUtf8(bytes);
+            if (!bytes.isValidUtf8()) {
                 // A file must be reachable through its text; a folder keeps a name that the
                 // scan recognises as unusable.
                 if (wanted == EntryKind::File)

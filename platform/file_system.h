@@ -35,6 +35,9 @@ public:
     virtual QStringList fileNames(const QString& folder) const = 0;
     // True when the path opens for reading and is not a folder; never fails.
     virtual bool opensForReading(const QString& path) const = 0;
+    // Of the names of regular files in one folder, those that this process may read, in the
+    // given order; never fails. Much cheaper than opening each.
+    virtual QStringList namesThatOpen(const QString& folder, const QStringList& names) const = 0;
 };
 
 // The machine's own file system.

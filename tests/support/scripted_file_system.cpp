@@ -40,3 +40,12 @@ QStringList ScriptedFileSystem::fileNames(const QString& folder) const {
 bool ScriptedFileSystem::opensForReading(const QString& path) const {
     return !unopenable.contains(key(path)) && RealFileSystem().opensForReading(path);
 }
+
+QStringList ScriptedFileSystem::namesThatOpen(const QString& folder,
+                                              const QStringList& names) const {
+    QStringList kept;
+    for (const QString& name : names)
+        if (!unopenable.contains(key(folder) + QLatin1Char('/') + name))
+            kept.append(name);
+    return RealFileSystem().namesThatOpen(folder, kept);
+}

@@ -29,6 +29,7 @@ public:
     QStringList subFolderNames(const QString& folder) const override;
     QStringList fileNames(const QString& folder) const override;
     bool opensForReading(const QString& path) const override;
+    QStringList namesThatOpen(const QString& folder, const QStringList& names) const override;
 
 private:
     static QString key(const QString& path);
