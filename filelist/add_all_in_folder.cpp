@@ -1,5 +1,92 @@
 #include "filelist/add_all_in_folder.h"
 
 #include "app/form1.h"
+#include "app/settings.h"
+#include "convert/error_report.h"
+#include "convert/path_helpers.h"
+#include "filelist/add_folder.h"
+#include "filelist/file_list_model.h"
+#include "output/folder_picker.h"
+#include "platform/prompts.h"
 
-void AddAllInFolderCommand(Form1&) {}
+const QString AddAllExtensionPrompt =
+    QStringLiteral("Enter file extension to load:") + QStringLiteral("\r\r") +
+    QStringLiteral("(* for all files, txt for all txt files, doc for all doc files, etc.)");
+
+namespace {
+// A plain file whose name begins with "." and nothing else: what a typical hidden file is.
+constexpr int HiddenPlainFile = FileAttribute::Archive | FileAttribute::Hidden;
+
+bool IsHiddenPlainFile(const QString& path, const QString& name, const FileSystem& fileSystem) {
+    // Only a name that begins with "." carries the hidden bit, so others need no look-up.
+    if (!name.startsWith(QLatin1Char('.')))
+        return false;
+    try {
+        return fileSystem.attributes(path) == HiddenPlainFile;
+    } catch (...) {
+        // Gone since it was listed: nothing to add.
+        return true;
+    }
+}
+} // namespace
+
+QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
+                               const FileSystem& fileSystem) {
+    QStringList entries;
+    entries.reserve(names.size());
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1Char('~')))
+            continue;
+        const QString path = folder + PathSeparator() + name;
+        if (!IsHiddenPlainFile(path, name, fileSystem))
+            entries.append(CollapseDoubleBackslashes(path));
+    }
+    return entries;
+}
+
+void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
+    GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton3_Click")));
+
+    QString extension;
+    guard.step(100, [&] {
+        extension = form.prompts().inputBox(
+            form.shortTitle(), AddAllExtensionPrompt,
+            form.settings().read(SettingKey::Extension, SettingDefault::Extension));
+    });
+    if (guard.test(102, [&] { return extension.isEmpty(); }))
+        return;
+    guard.step(104, [&] { form.settings().write(SettingKey::Extension, extension); });
+
+    QString chosen;
+    guard.step(106, [&] {
+        chosen = BrowseForFolder(
+            form.prompts(), QStringLiteral("Please select folder:"),
+            form.settings().read(SettingKey::LastFolder, SettingDefault::LastFolder));
+    });
+    if (guard.test(108, [&] { return chosen.isEmpty(); }))
+        return;
+    QString lastFolder;
+    guard.step(333, [&] { lastFolder = chosen; });
+    guard.step(334, [&] { form.settings().write(SettingKey::LastFolder, lastFolder); });
+
+    guard.step(114, [&] { form.setMousePointer(Form1::BusyPointer); });
+    // Also after a root, whose path already ends with the separator: the entries are collapsed.
+    QStringList folders;
+    guard.step(116, [&] { folders = {chosen + PathSeparator()}; });
+    guard.step(118, [&] { GetSubDirectories2016(folders, true, form.prompts(), fileSystem); });
+
+    // A pattern is matched against names only, so an extension holding a separator matches
+    // nothing and cannot reach outside the chosen tree.
+    const QString pattern = QStringLiteral("*.") + extension;
+    for (const QString& entry : std::as_const(folders)) {
+        // The list fills folder by folder; the window keeps handling events in between.
+        YieldToWindowEvents();
+        QString folder;
+        guard.step(122, [&] { folder = entry.chopped(1); });
+        QStringList names;
+        guard.step(124, [&] { names = GetFilesInFolder(folder, pattern, fileSystem); });
+        guard.step(134,
+                   [&] { form.fileList().addMany(FolderEntriesToAdd(folder, names, fileSystem)); });
+    }
+    guard.step(138, [&] { form.setMousePointer(Form1::DefaultPointer); });
+}

@@ -1,6 +1,20 @@
 #pragma once
 
+#include "platform/file_system.h"
+
+#include <QString>
+#include <QStringList>
+
 class Form1;
 
+// The prompt of the extension's input box.
+extern const QString AddAllExtensionPrompt;
+
+// The list entries for the files of one folder (given without its trailing separator), named
+// as GetFilesInFolder answers them, so they open: names that begin with "~" and hidden plain
+// files are left out.
+QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
+                               const FileSystem& fileSystem = RealFileSystem());
+
 // "Add All MP4 File(s) In Folder": adds every file of one extension in a folder tree.
-void AddAllInFolderCommand(Form1& form);
+void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem = RealFileSystem());

@@ -1,32 +1,173 @@
 #include "filelist/add_folder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <algorithm>
+#include "convert/app_error.h"
+#include "convert/error_report.h"
+#include "convert/path_helpers.h"
 
-bool FileIsAccessible(const QString& path) {
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+// Long enough that yielding costs nothing measurable, short enough that the window stays fluid.
+constexpr qint64 YieldIntervalMs = 10;
+
+// Attribute values of folders that the scan neither keeps nor looks into: directory + system +
+// hidden, and the same on a linked folder.
+constexpr int SkippedFolder =
+    FileAttribute::Directory | FileAttribute::System | FileAttribute::Hidden;
+constexpr int SkippedLinkedFolder = SkippedFolder | FileAttribute::ReparsePoint;
+
+bool IsSkippedFolder(const FileSystem& fileSystem, const QString& folder, int attributes) {
+    return !fileSystem.isRoot(folder) &&
+           (attributes == SkippedFolder || attributes == SkippedLinkedFolder);
 }
 
-QStringList GetFilesInFolder(const QString& folder, const QString& pattern) {
+// The attribute bits of a folder, or 0 when the path is no folder or cannot be looked up. Read
+// once per test, as every look-up costs a walk along the whole path.
+int FolderAttributes(const FileSystem& fileSystem, const QString& path) {
+    try {
+        const int attributes = fileSystem.attributes(path);
+        return (attributes & FileAttribute::Directory) != 0 ? attributes : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool Glob(QStringView name, QStringView pattern) {
+    qsizetype n = 0;
+    qsizetype p = 0;
+    qsizetype starAt = -1;
+    qsizetype resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starAt = p++;
+            resumeAt = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == QLatin1Char('?') || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (starAt >= 0) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+} // namespace
+
+void YieldToWindowEvents() {
+    static QElapsedTimer sinceLast;
+    if (sinceLast.isValid() && sinceLast.elapsed() < YieldIntervalMs)
+        return;
+    QCoreApplication::processEvents();
+    sinceLast.start();
+}
+
+bool HasBadNameCharacters(const QString& name) {
+    for (const QChar c : name) {
+        const char16_t value = c.unicode();
+        if (value < 32 || (value >= 127 && value <= 159) || value == u'?')
+            return true;
+    }
+    return false;
+}
+
+bool AcceptsSubFolderName(const QString& name) {
+    return name.size() < FolderPathLimit && !HasBadNameCharacters(name) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+bool MatchesWildcard(const QString& name, const QString& pattern) {
+    if (pattern == QLatin1String("*.*"))
+        return true;
+    return Glob(name.toCaseFolded(), pattern.toCaseFolded());
+}
+
+bool FileIsAccessible(const QString& path, const FileSystem& fileSystem) {
+    return fileSystem.opensForReading(path);
+}
+
+QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
+                             const FileSystem& fileSystem) {
     QString base = folder;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    QDir dir(base);
-    // As on the desktop, "*.*" matches every name, also one without a dot.
-    dir.setNameFilters({pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern});
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
-    QStringList kept;
-    for (const QString& name : names)
-        if (FileIsAccessible(base + name))
-            kept.append(name);
-    return kept;
+    if (!base.endsWith(PathSeparator()))
+        base += PathSeparator();
+    QStringList matching;
+    for (const QString& name : fileSystem.fileNames(base))
+        if (MatchesWildcard(name, pattern))
+            matching.append(name);
+    return fileSystem.namesThatOpen(base, matching);
+}
+
+void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
+                           const FileSystem& fileSystem) {
+    GuardedProcedure guard(prompts,
+                           LocationText(QStringLiteral("Kestrelmoor"), QStringLiteral("AddFolder"),
+                                        QStringLiteral("GetSubDirectories2016")));
+    const QChar separator = PathSeparator();
+    QStringList found;
+
+    // Until the first folder has been opened, a failing step is reported and the walk goes on
+    // with the next step; from then on a failure only ends the work on its folder.
+    bool perFolderRule = false;
+    const auto perform = [&](int line, auto&& statement) {
+        if (perFolderRule)
+            statement();
+        else
+            guard.step(line, statement);
+    };
+    const auto check = [&](int line, auto&& condition) {
+        return perFolderRule ? condition() : guard.test(line, condition);
+    };
+
+    qsizetype index = 0;
+    while (index < folders.size()) {
+        const QString current = folders[index];
+        try {
+            int attributes = 0;
+            if (check(108,
+                      [&] { return (attributes = FolderAttributes(fileSystem, current)) != 0; }) &&
+                check(110, [&] { return current.size() < FolderPathLimit; })) {
+                bool skipped = false;
+                perform(112, [&] { skipped = IsSkippedFolder(fileSystem, current, attributes); });
+                perform(114, YieldToWindowEvents);
+                if (check(116, [&] { return !skipped; })) {
+                    perFolderRule = true;
+                    for (const QString& name : fileSystem.subFolderNames(current)) {
+                        YieldToWindowEvents();
+                        if (AcceptsSubFolderName(name))
+                            found.append(current + name + separator);
+                    }
+                }
+            }
+        } catch (...) {
+            const int number = FailureNumber(std::current_exception());
+            if (number == ErrorNumber::PermissionDenied || number == ErrorNumber::PathNotFound) {
+                // The entry that followed the removed one now stands at this index.
+                folders.removeAt(folders.indexOf(current));
+                continue;
+            }
+        }
+        ++index;
+    }
+
+    if (recurse && !found.isEmpty())
+        guard.step(150, [&] { GetSubDirectories2016(found, true, prompts, fileSystem); });
+
+    for (const QString& entry : std::as_const(found)) {
+        // Paths at the limit are left out as well: they could not be looked into.
+        int attributes = 0;
+        if (guard.test(154, [&] {
+                return (attributes = FolderAttributes(fileSystem, entry)) != 0 &&
+                       entry.size() < FolderPathLimit;
+            })) {
+            guard.step(156, YieldToWindowEvents);
+            if (guard.test(158, [&] { return !IsSkippedFolder(fileSystem, entry, attributes); }))
+                guard.step(160, [&] { folders.append(entry); });
+        }
+    }
 }

@@ -1,11 +1,40 @@
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <QString>
 #include <QStringList>
 
+class Prompts;
+
+// The longest path a folder may have, counted with its trailing separator, to be looked into,
+// and the longest name a subfolder may have to be taken, are one less than this.
+inline constexpr qsizetype FolderPathLimit = 260;
+
+// Lets the window handle its pending events. Calls that follow each other within a few
+// milliseconds do nothing, so a scan can call it for every folder at no real cost.
+void YieldToWindowEvents();
+
+// True for a name holding a character that marks a folder as unusable: a code point below 32,
+// from 127 to 159, or "?".
+bool HasBadNameCharacters(const QString& name);
+// True when a subfolder of this name is taken into a scan.
+bool AcceptsSubFolderName(const QString& name);
+// The desktop's wildcard match: "*" any run of characters, "?" any one character, case ignored;
+// "*.*" matches every name.
+bool MatchesWildcard(const QString& name, const QString& pattern);
+
 // True when the path opens for reading and is not a folder; never fails.
-bool FileIsAccessible(const QString& path);
-// The names of the files in one folder that match the wildcard pattern (case-insensitive) and
-// open for reading, hidden ones included, folders excluded; names only, ordered by name without
-// regard to case, ties by exact text.
-QStringList GetFilesInFolder(const QString& folder, const QString& pattern);
+bool FileIsAccessible(const QString& path, const FileSystem& fileSystem = RealFileSystem());
+// The names of the files in one folder (with or without a trailing separator) that match the
+// wildcard pattern and open for reading, hidden ones included, folders excluded; names only, in
+// the stable listing order. Throws AppError when the folder cannot be listed.
+QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
+                             const FileSystem& fileSystem = RealFileSystem());
+
+// Extends a list of folders (each ending with a separator) in place with every folder beneath
+// them, breadth first, one nested call per level; with recurse false only the direct subfolders
+// are added. A folder that cannot be listed for want of permission or because it is gone is
+// removed from the list; other failures are reported through the prompts.
+void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
+                           const FileSystem& fileSystem = RealFileSystem());

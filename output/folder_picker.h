@@ -4,5 +4,9 @@
 
 class Prompts;
 
-// The modal folder chooser: the chosen folder's full path, or empty text on Cancel.
+// The chosen folder's full path as the picker answers it: no trailing separator except on the
+// root, or empty text when nothing was chosen.
+QString PickedFolderPath(const QString& chosen);
+// The modal folder chooser, with the prompt as its title and the initial folder selected when it
+// exists: the chosen folder's full path, or empty text on Cancel.
 QString BrowseForFolder(Prompts& prompts, const QString& prompt, const QString& initialFolder);

@@ -1,0 +1,184 @@
+#include "platform/file_system.h"
+
+#include "convert/app_error.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString ErrnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+AppError FailureFor(int error, const QString& what, const QString& path) {
+    const QString shown = path.isEmpty() ? QStringLiteral("(empty)") : path;
+    if (error == ENOENT || error == ENOTDIR)
+        return AppError(ErrorNumber::PathNotFound,
+                        QStringLiteral("The %1 %2 no longer exists.").arg(what, shown));
+    if (error == EACCES || error == EPERM)
+        return AppError(
+            ErrorNumber::PermissionDenied,
+            QStringLiteral("Permission denied: the %1 %2 cannot be read.").arg(what, shown));
+    return AppError(
+        ErrorNumber::General,
+        QStringLiteral("The %1 %2 cannot be read: %3.").arg(what, shown, ErrnoText(error)));
+}
+
+// Without trailing separators, so that a link named with a final "/" is not followed.
+QByteArray NativeName(const QString& path) {
+    qsizetype end = path.size();
+    while (end > 1 && path[end - 1] == QLatin1Char('/'))
+        --end;
+    return QFile::encodeName(path.left(end));
+}
+
+bool IsHiddenName(const QByteArray& nativePath) {
+    const qsizetype slash = nativePath.lastIndexOf('/');
+    return nativePath.size() > slash + 1 && nativePath[slash + 1] == '.';
+}
+
+// Non-blocking, so that a pipe or a device cannot hold the window.
+constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Takes the descriptor of an open attempt and closes it: true when it opened and is no folder.
+bool OpensAsFile(int fd) {
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    close(fd);
+    return isFile;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+enum class EntryKind { Folder, File, Other };
+
+class RealFs : public FileSystem {
+public:
+    int attributes(const QString& path) const override {
+        const QByteArray native = NativeName(path);
+        struct stat info {};
+        if (native.isEmpty())
+            throw FailureFor(ENOENT, QStringLiteral("path"), path);
+        if (lstat(native.constData(), &info) != 0)
+            throw FailureFor(errno, QStringLiteral("path"), path);
+        int bits = IsHiddenName(native) ? FileAttribute::Hidden : 0;
+        if (S_ISLNK(info.st_mode)) {
+            bits |= FileAttribute::ReparsePoint;
+            // A link to a missing target is only a link.
+            if (stat(native.constData(), &info) != 0)
+                return bits;
+        }
+        if (S_ISDIR(info.st_mode))
+            bits |= FileAttribute::Directory;
+        else if (S_ISREG(info.st_mode))
+            bits |= FileAttribute::Archive;
+        return bits;
+    }
+
+    bool isRoot(const QString& folder) const override {
+        return !folder.isEmpty() && std::all_of(folder.cbegin(), folder.cend(),
+                                                [](QChar c) { return c == QLatin1Char('/'); });
+    }
+
+    QStringList subFolderNames(const QString& folder) const override {
+        return list(folder, EntryKind::Folder);
+    }
+
+    QStringList fileNames(const QString& folder) const override {
+        return list(folder, EntryKind::File);
+    }
+
+    bool opensForReading(const QString& path) const override {
+        if (path.isEmpty())
+            return false;
+        const int fd = open(QFile::encodeName(path).constData(), ReadFlags);
+        return OpensAsFile(fd);
+    }
+
+    QStringList namesThatOpen(const QString& folder, const QStringList& names) const override {
+        QStringList opening;
+        // The names are of regular files, so what is left to know is whether this process may
+        // read them. Asked relative to the open folder, which costs a fraction of an open.
+        const int dirFd = open(NativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0)
+            return opening;
+        opening.reserve(names.size());
+        for (const QString& name : names)
+            if (faccessat(dirFd, QFile::encodeName(name).constData(), R_OK, AT_EACCESS) == 0)
+                opening.append(name);
+        close(dirFd);
+        return opening;
+    }
+
+private:
+    static EntryKind kindOf(int dirFd, const dirent* entry) {
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat info {};
+            if (fstatat(dirFd, entry->d_name, &info, 0) != 0)
+                return EntryKind::Other;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR)
+            return EntryKind::Folder;
+        return type == DT_REG ? EntryKind::File : EntryKind::Other;
+    }
+
+    static QStringList list(const QString& folder, EntryKind wanted) {
+        const std::unique_ptr<DIR, DirCloser> dir(opendir(NativeName(folder).constData()));
+        if (!dir)
+            throw FailureFor(errno, QStringLiteral("folder"), folder);
+        const int dirFd = dirfd(dir.get());
+        QStringList names;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = readdir(dir.get());
+            if (!entry) {
+                if (errno != 0)
+                    throw FailureFor(errno, QStringLiteral("folder"), folder);
+                break;
+            }
+            const char* raw = entry->d_name;
+            if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+                continue;
+            if (kindOf(dirFd, entry) != wanted)
+                continue;
+            const QByteArrayView bytes(raw, qsizetype(std::strlen(raw)));
+            QString name = QString::fromUtf8(bytes);
+            if (!bytes.isValidUtf8()) {
+                // A file must be reachable through its text; a folder keeps a name that the
+                // scan recognises as unusable.
+                if (wanted == EntryKind::File)
+                    continue;
+                name.replace(QChar(QChar::ReplacementCharacter), QLatin1Char('?'));
+            }
+            names.append(name);
+        }
+        SortNamesForListing(names);
+        return names;
+    }
+};
+} // namespace
+
+const FileSystem& RealFileSystem() {
+    static const RealFs fileSystem;
+    return fileSystem;
+}
+
+void SortNamesForListing(QStringList& names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+}

@@ -1,0 +1,214 @@
+#include "app/settings.h"
+#include "filelist/add_all_in_folder.h"
+#include "filelist/file_list_model.h"
+#include "support/fixtures.h"
+#include "support/folder_tree.h"
+#include "support/scripted_file_system.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+// "Add All MP4 File(s) In Folder" on a real window with scripted dialogs and real trees.
+class AddAllInFolderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void asksForTheExtensionWithTheStoredPreset();
+    void cancelledInputChangesNothing();
+    void cancelledPickerKeepsTheLastFolder();
+    void addsTheTreeFolderByFolder();
+    void addsEveryFileForStar();
+    void leavesOutFilesThatDoNotOpenAndKeepsSystemHiddenOnes();
+    void addsTwiceWhenRunTwice();
+    void remembersExtensionAndFolderForTheNextRun();
+    void neverReachesOutsideTheChosenFolder();
+    void collapsesDoubledSeparators();
+    void showsTheBusyPointerOnlyWhileScanning();
+    void reportsAFolderThatCannotBeListedAndGoesOn();
+
+private:
+    QStringList run(const QString& extension, const QString& folder,
+                    const FileSystem& fileSystem = RealFileSystem());
+
+    std::unique_ptr<TestWindow> m_window;
+    std::unique_ptr<FolderTree> m_tree;
+};
+
+void AddAllInFolderTest::init() {
+    m_window = std::make_unique<TestWindow>();
+    m_window->form->SetShortTitle();
+    m_tree = std::make_unique<FolderTree>(m_window->workFolder(QStringLiteral("tree")));
+}
+
+void AddAllInFolderTest::cleanup() {
+    m_tree.reset();
+    m_window.reset();
+}
+
+QStringList AddAllInFolderTest::run(const QString& extension, const QString& folder,
+                                    const FileSystem& fileSystem) {
+    m_window->prompts.inputAnswers.enqueue(extension);
+    m_window->prompts.folderAnswers.enqueue(folder);
+    AddAllInFolderCommand(*m_window->form, fileSystem);
+    return m_window->form->fileList().entries();
+}
+
+void AddAllInFolderTest::asksForTheExtensionWithTheStoredPreset() {
+    m_window->form->PushButton3->click();
+    QCOMPARE(m_window->prompts.shown.size(), 1);
+    const ScriptedPrompts::Shown& input = m_window->prompts.shown[0];
+    QCOMPARE(input.kind, ScriptedPrompts::Kind::Input);
+    QCOMPARE(input.caption, QStringLiteral("Reelwright Converter"));
+    QCOMPARE(input.text, QStringLiteral("Enter file extension to load:\r\r(* for all files, txt "
+                                        "for all txt files, doc for all doc files, etc.)"));
+    QCOMPARE(input.preset, QStringLiteral("mp4"));
+
+    m_window->settings->write(SettingKey::Extension, QStringLiteral("mkv"));
+    m_window->form->PushButton3->click();
+    QCOMPARE(m_window->prompts.shown.last().preset, QStringLiteral("mkv"));
+}
+
+void AddAllInFolderTest::cancelledInputChangesNothing() {
+    m_tree->file(QStringLiteral("a.mp4"));
+    m_window->settings->write(SettingKey::Extension, QStringLiteral("avi"));
+    m_window->prompts.folderAnswers.enqueue(m_tree->root());
+    AddAllInFolderCommand(*m_window->form);
+    QCOMPARE(m_window->prompts.shown.size(), 1);
+    QCOMPARE(m_window->settings->read(SettingKey::Extension, QString()), QStringLiteral("avi"));
+    QCOMPARE(m_window->form->fileList().count(), 0);
+}
+
+void AddAllInFolderTest::cancelledPickerKeepsTheLastFolder() {
+    m_window->settings->write(SettingKey::LastFolder, QStringLiteral("/earlier"));
+    QVERIFY(run(QStringLiteral("txt"), QString()).isEmpty());
+    const ScriptedPrompts::Shown& picker = m_window->prompts.shown.last();
+    QCOMPARE(picker.kind, ScriptedPrompts::Kind::ChooseFolder);
+    QCOMPARE(picker.text, QStringLiteral("Please select folder:"));
+    QCOMPARE(picker.preset, QStringLiteral("/earlier"));
+    QCOMPARE(m_window->settings->read(SettingKey::Extension, QString()), QStringLiteral("txt"));
+    QCOMPARE(m_window->settings->read(SettingKey::LastFolder, QString()),
+             QStringLiteral("/earlier"));
+    QCOMPARE(m_window->form->mousePointer(), int(Form1::DefaultPointer));
+}
+
+void AddAllInFolderTest::addsTheTreeFolderByFolder() {
+    for (const char* path : {"b.mp4", "A.MP4", "~temp.mp4", ".hidden.mp4", "notes.txt",
+                             "clip.mp4.part", "sub/d.mp4", "sub/deeper/e.mp4", "other/c.Mp4"})
+        m_tree->file(QString::fromLatin1(path));
+    m_tree->folder(QStringLiteral("folder.mp4"));
+    const QStringList added = run(QStringLiteral("mp4"), m_tree->root());
+    QCOMPARE(added, QStringList({m_tree->path(QStringLiteral("A.MP4")),
+                                 m_tree->path(QStringLiteral("b.mp4")),
+                                 m_tree->path(QStringLiteral("other/c.Mp4")),
+                                 m_tree->path(QStringLiteral("sub/d.mp4")),
+                                 m_tree->path(QStringLiteral("sub/deeper/e.mp4"))}));
+    QVERIFY(m_window->prompts.messageTexts().isEmpty());
+}
+
+void AddAllInFolderTest::addsEveryFileForStar() {
+    for (const char* path : {"a.mp4", "README", "~lock", ".config", ".hidden/x.txt", "s/y.avi"})
+        m_tree->file(QString::fromLatin1(path));
+    m_tree->link(QStringLiteral("gone.mp4"), m_tree->path(QStringLiteral("missing")));
+    QCOMPARE(
+        run(QStringLiteral("*"), m_tree->root()),
+        QStringList({m_tree->path(QStringLiteral("a.mp4")), m_tree->path(QStringLiteral("README")),
+                     m_tree->path(QStringLiteral(".hidden/x.txt")),
+                     m_tree->path(QStringLiteral("s/y.avi"))}));
+}
+
+void AddAllInFolderTest::leavesOutFilesThatDoNotOpenAndKeepsSystemHiddenOnes() {
+    for (const char* path : {"a.mp4", "locked.mp4", ".system.mp4", ".plain.mp4"})
+        m_tree->file(QString::fromLatin1(path));
+    ScriptedFileSystem fileSystem;
+    fileSystem.makeUnopenable(m_tree->path(QStringLiteral("locked.mp4")));
+    // Hidden + system + archive is no plain hidden file.
+    fileSystem.setAttributes(m_tree->path(QStringLiteral(".system.mp4")), 38);
+    QCOMPARE(run(QStringLiteral("mp4"), m_tree->root(), fileSystem),
+             QStringList({m_tree->path(QStringLiteral(".system.mp4")),
+                          m_tree->path(QStringLiteral("a.mp4"))}));
+}
+
+void AddAllInFolderTest::addsTwiceWhenRunTwice() {
+    m_tree->file(QStringLiteral("a.mp4"));
+    run(QStringLiteral("mp4"), m_tree->root());
+    const QString path = m_tree->path(QStringLiteral("a.mp4"));
+    QCOMPARE(run(QStringLiteral("mp4"), m_tree->root()), QStringList({path, path}));
+}
+
+void AddAllInFolderTest::remembersExtensionAndFolderForTheNextRun() {
+    m_tree->file(QStringLiteral("a.TXT"));
+    // Used as typed: the input is not trimmed.
+    QVERIFY(run(QStringLiteral(" txt"), m_tree->root()).isEmpty());
+    QCOMPARE(m_window->settings->read(SettingKey::Extension, QString()), QStringLiteral(" txt"));
+    QCOMPARE(m_window->settings->read(SettingKey::LastFolder, QString()), m_tree->root());
+
+    // The picker's own trailing separator is not kept.
+    QCOMPARE(run(QStringLiteral("txt"), m_tree->entry(QString())),
+             QStringList{m_tree->path(QStringLiteral("a.TXT"))});
+    QCOMPARE(m_window->settings->read(SettingKey::LastFolder, QString()), m_tree->root());
+    QCOMPARE(m_window->prompts.shown.last().preset, m_tree->root());
+    QCOMPARE(m_window->settings->read(SettingKey::LastFolderDot, QStringLiteral("unset")),
+             QStringLiteral("unset"));
+}
+
+void AddAllInFolderTest::neverReachesOutsideTheChosenFolder() {
+    m_tree->file(QStringLiteral("inside/a.mp4"));
+    m_tree->file(QStringLiteral("secret.txt"));
+    m_tree->file(QStringLiteral("x/secret.txt"));
+    const QString inside = m_tree->path(QStringLiteral("inside"));
+    for (const QString& extension :
+         {QStringLiteral("txt/../../secret.txt"), QStringLiteral("/../secret.txt"),
+          QStringLiteral("*/*"), QStringLiteral("mp4/..")})
+        QVERIFY2(run(extension, inside).isEmpty(), qPrintable(extension));
+}
+
+void AddAllInFolderTest::collapsesDoubledSeparators() {
+    // A root's entry ends with a doubled separator; its files are listed with single ones.
+    m_tree->file(QStringLiteral("a.mp4"));
+    QCOMPARE(FolderEntriesToAdd(m_tree->entry(QString()), {QStringLiteral("a.mp4")}),
+             QStringList{m_tree->path(QStringLiteral("a.mp4"))});
+    QCOMPARE(FolderEntriesToAdd(m_tree->entry(QString()), {QStringLiteral("~a.mp4")}),
+             QStringList());
+}
+
+void AddAllInFolderTest::showsTheBusyPointerOnlyWhileScanning() {
+    for (int i = 0; i < 30; ++i)
+        m_tree->folder(QStringLiteral("f%1/g").arg(i));
+    QList<int> seen;
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, this, [&] { seen.append(m_window->form->mousePointer()); });
+    m_window->prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
+        if (shown.kind == ScriptedPrompts::Kind::ChooseFolder)
+            probe.start();
+    };
+    QTest::qWait(20);
+    run(QStringLiteral("mp4"), m_tree->root());
+    probe.stop();
+    QVERIFY(!seen.isEmpty());
+    QVERIFY(std::all_of(seen.cbegin(), seen.cend(),
+                        [](int state) { return state == Form1::BusyPointer; }));
+    QCOMPARE(m_window->form->mousePointer(), int(Form1::DefaultPointer));
+}
+
+void AddAllInFolderTest::reportsAFolderThatCannotBeListedAndGoesOn() {
+    for (const char* path : {"a.mp4", "bad/b.mp4", "good/c.mp4"})
+        m_tree->file(QString::fromLatin1(path));
+    ScriptedFileSystem fileSystem;
+    fileSystem.failListing(m_tree->path(QStringLiteral("bad")), 5);
+    // The scan keeps a folder failing for this reason, and listing its files fails again.
+    QCOMPARE(run(QStringLiteral("mp4"), m_tree->root(), fileSystem),
+             QStringList({m_tree->path(QStringLiteral("a.mp4")),
+                          m_tree->path(QStringLiteral("good/c.mp4"))}));
+    const QStringList texts = m_window->prompts.messageTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts[0].contains(
+        QStringLiteral("\r\nin Reelkit2021/08/31.Form1.PushButton3_Click at line 124\r\r")));
+    QCOMPARE(m_window->form->mousePointer(), int(Form1::DefaultPointer));
+}
+
+QTEST_MAIN(AddAllInFolderTest)
+#include "test_add_all_in_folder.moc"

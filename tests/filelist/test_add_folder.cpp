@@ -1,0 +1,289 @@
+#include "convert/app_error.h"
+#include "filelist/add_folder.h"
+#include "platform/scripted_prompts.h"
+#include "support/folder_tree.h"
+#include "support/scripted_file_system.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <sys/stat.h>
+
+// The breadth-first folder scan on real trees; failures come through the scripted file system.
+class AddFolderScanTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void listsTheTreeBreadthFirst();
+    void ordersSubfoldersByNameIgnoringCase();
+    void withoutRecurseAddsOneLevel();
+    void keepsStartingEntriesThatAreNoFolders();
+    void looksIntoHiddenFolders();
+    void skipsFoldersWithUnusableNames();
+    void honoursThePathLimit();
+    void endsOnALinkBackToAnAncestor();
+    void ignoresALinkToAMissingTarget();
+
+    void removesFoldersThatCannotBeListed_data();
+    void removesFoldersThatCannotBeListed();
+    void removesEveryFailingFolderAndScansTheRest();
+    void skipsFoldersWithTheSkipValues_data();
+    void skipsFoldersWithTheSkipValues();
+    void scansARootWhateverItsAttributes();
+    void reportsFailuresBeforeTheFirstFolderIsOpened();
+    void staysSilentForFailuresAfterTheFirstFolder();
+    void letsTheWindowHandleEvents();
+
+private:
+    QStringList scan(QStringList folders, bool recurse = true,
+                     const FileSystem& fileSystem = RealFileSystem());
+    QStringList entries(const QStringList& relative) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FolderTree> m_tree;
+    ScriptedPrompts m_prompts;
+};
+
+void AddFolderScanTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_tree = std::make_unique<FolderTree>(m_dir->path() + QStringLiteral("/A"));
+    m_prompts.shown.clear();
+}
+
+QStringList AddFolderScanTest::scan(QStringList folders, bool recurse,
+                                    const FileSystem& fileSystem) {
+    GetSubDirectories2016(folders, recurse, m_prompts, fileSystem);
+    return folders;
+}
+
+QStringList AddFolderScanTest::entries(const QStringList& relative) const {
+    QStringList result;
+    for (const QString& path : relative)
+        result.append(m_tree->entry(path));
+    return result;
+}
+
+void AddFolderScanTest::listsTheTreeBreadthFirst() {
+    for (const char* path : {"B/D/F", "C/E", "C/G"})
+        m_tree->folder(QString::fromLatin1(path));
+    m_tree->file(QStringLiteral("B/file.mp4"));
+    QCOMPARE(scan({m_tree->entry(QString())}),
+             entries({QString(), "B", "C", "B/D", "C/E", "C/G", "B/D/F"}));
+    QVERIFY(m_prompts.shown.isEmpty());
+
+    // Every starting entry keeps its place; the found folders follow them all.
+    FolderTree other(m_dir->path() + QStringLiteral("/Z"));
+    other.folder(QStringLiteral("Y"));
+    QCOMPARE(scan({other.entry(QString()), m_tree->entry(QStringLiteral("C"))}),
+             QStringList({other.entry(QString()), m_tree->entry(QStringLiteral("C")),
+                          other.entry(QStringLiteral("Y")), m_tree->entry(QStringLiteral("C/E")),
+                          m_tree->entry(QStringLiteral("C/G"))}));
+}
+
+void AddFolderScanTest::ordersSubfoldersByNameIgnoringCase() {
+    for (const char* path : {"beta", "Alpha", "alpha", "Gamma"})
+        m_tree->folder(QString::fromLatin1(path));
+    QCOMPARE(scan({m_tree->entry(QString())}),
+             entries({QString(), "Alpha", "alpha", "beta", "Gamma"}));
+}
+
+void AddFolderScanTest::withoutRecurseAddsOneLevel() {
+    m_tree->folder(QStringLiteral("B/D"));
+    m_tree->folder(QStringLiteral("C"));
+    QCOMPARE(scan({m_tree->entry(QString())}, false), entries({QString(), "B", "C"}));
+    // A starting folder without subfolders comes back alone.
+    QCOMPARE(scan({m_tree->entry(QStringLiteral("C"))}), entries({"C"}));
+}
+
+void AddFolderScanTest::keepsStartingEntriesThatAreNoFolders() {
+    m_tree->file(QStringLiteral("clip.mp4"));
+    const QStringList start = {m_tree->entry(QStringLiteral("clip.mp4")),
+                               m_tree->entry(QStringLiteral("missing"))};
+    QCOMPARE(scan(start), start);
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void AddFolderScanTest::looksIntoHiddenFolders() {
+    m_tree->folder(QStringLiteral(".hidden/inner"));
+    QCOMPARE(scan({m_tree->entry(QString())}), entries({QString(), ".hidden", ".hidden/inner"}));
+}
+
+void AddFolderScanTest::skipsFoldersWithUnusableNames() {
+    const QStringList unusable = {QStringLiteral("why?"), QStringLiteral("tab\there"),
+                                  QStringLiteral("del\x7f"), QStringLiteral("c1") + QChar(0x85)};
+    for (const QString& name : unusable)
+        m_tree->folder(name + QStringLiteral("/below"));
+    // A name that is not valid UTF-8 cannot be named as text.
+    const QByteArray invalid = QFile::encodeName(m_tree->root()) + "/bad\xff";
+    QCOMPARE(mkdir(invalid.constData(), 0755), 0);
+    const auto removeInvalid = qScopeGuard([&] { rmdir(invalid.constData()); });
+    m_tree->folder(QStringLiteral("Caf\u00e9/below"));
+
+    QCOMPARE(scan({m_tree->entry(QString())}),
+             entries({QString(), "Caf\u00e9", "Caf\u00e9/below"}));
+}
+
+void AddFolderScanTest::honoursThePathLimit() {
+    // Folders whose entries, separator included, are 259 and 260 characters long.
+    const QString base = m_tree->entry(QString());
+    const QString fits = base + QString(259 - base.size() - 1, QLatin1Char('f'));
+    const QString reaches = base + QString(260 - base.size() - 1, QLatin1Char('r'));
+    QVERIFY(QDir().mkpath(fits + QStringLiteral("/child")));
+    QVERIFY(QDir().mkpath(reaches + QStringLiteral("/child")));
+    QCOMPARE((fits + QLatin1Char('/')).size(), 259);
+
+    // The folder at 259 is looked into; the one at 260 is neither looked into nor kept, and the
+    // 259 folder's child, beyond the limit, is left out as well.
+    QCOMPARE(scan({base}), QStringList({base, fits + QLatin1Char('/')}));
+
+    // A starting entry at the limit stays as it is and adds nothing.
+    QCOMPARE(scan({reaches + QLatin1Char('/')}), QStringList{reaches + QLatin1Char('/')});
+}
+
+void AddFolderScanTest::endsOnALinkBackToAnAncestor() {
+    // Long names, so that the path limit ends the loop before the system's own limit on links
+    // within one path does.
+    const QString folder(20, QLatin1Char('b'));
+    const QString up(20, QLatin1Char('u'));
+    m_tree->folder(folder);
+    m_tree->link(folder + QLatin1Char('/') + up, m_tree->root());
+    const QStringList result = scan({m_tree->entry(QString())});
+
+    // The loop repeats, one level at a time, until its paths reach the limit.
+    QCOMPARE(result.mid(0, 4),
+             entries({QString(), folder, folder + QLatin1Char('/') + up,
+                      folder + QLatin1Char('/') + up + QLatin1Char('/') + folder}));
+    for (qsizetype i = 1; i < result.size(); ++i) {
+        QVERIFY(result[i].startsWith(result[i - 1]));
+        QCOMPARE(result[i].size(), result[i - 1].size() + 21);
+    }
+    QVERIFY(result.last().size() < FolderPathLimit);
+    QVERIFY(result.last().size() + 21 >= FolderPathLimit);
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void AddFolderScanTest::ignoresALinkToAMissingTarget() {
+    m_tree->folder(QStringLiteral("B"));
+    m_tree->link(QStringLiteral("B/gone"), m_dir->path() + QStringLiteral("/nowhere"));
+    m_tree->link(QStringLiteral("linked"), m_tree->path(QStringLiteral("B")));
+    QCOMPARE(scan({m_tree->entry(QString())}), entries({QString(), "B", "linked"}));
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void AddFolderScanTest::removesFoldersThatCannotBeListed_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("permission denied")
+        << int(ErrorNumber::PermissionDenied) << QStringList{QString(), "C", "C/E"};
+    QTest::newRow("path not found")
+        << int(ErrorNumber::PathNotFound) << QStringList{QString(), "C", "C/E"};
+    // Any other failure keeps the folder, but what lies beneath it is not found.
+    QTest::newRow("other failure")
+        << int(ErrorNumber::General) << QStringList{QString(), "B", "C", "C/E"};
+}
+
+void AddFolderScanTest::removesFoldersThatCannotBeListed() {
+    QFETCH(int, number);
+    QFETCH(QStringList, expected);
+    m_tree->folder(QStringLiteral("B/D"));
+    m_tree->folder(QStringLiteral("C/E"));
+    ScriptedFileSystem fileSystem;
+    fileSystem.failListing(m_tree->path(QStringLiteral("B")), number);
+    QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem), entries(expected));
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void AddFolderScanTest::removesEveryFailingFolderAndScansTheRest() {
+    for (const char* path : {"B/D", "C/E/G", "F"})
+        m_tree->folder(QString::fromLatin1(path));
+    ScriptedFileSystem fileSystem;
+    fileSystem.failListing(m_tree->path(QStringLiteral("B")), ErrorNumber::PermissionDenied);
+    fileSystem.failListing(m_tree->path(QStringLiteral("C/E")), ErrorNumber::PathNotFound);
+    fileSystem.failListing(m_tree->path(QStringLiteral("F")), ErrorNumber::PermissionDenied);
+    QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem), entries({QString(), "C"}));
+
+    // The first equal entry goes, and the walk goes on with the one after the failing folder.
+    const QString c = m_tree->entry(QStringLiteral("C"));
+    const QString f = m_tree->entry(QStringLiteral("F"));
+    const QString e = m_tree->entry(QStringLiteral("C/E"));
+    QCOMPARE(scan({c, f, c, f}, false, fileSystem), QStringList({c, c, e, e}));
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void AddFolderScanTest::skipsFoldersWithTheSkipValues_data() {
+    QTest::addColumn<int>("attributes");
+    QTest::addColumn<bool>("skipped");
+    QTest::newRow("hidden system folder 22") << 22 << true;
+    QTest::newRow("hidden system linked folder 1046") << 1046 << true;
+    QTest::newRow("hidden 18") << 18 << false;
+    QTest::newRow("system 20") << 20 << false;
+    QTest::newRow("hidden system archive 54") << 54 << false;
+    QTest::newRow("linked 1040") << 1040 << false;
+}
+
+void AddFolderScanTest::skipsFoldersWithTheSkipValues() {
+    QFETCH(int, attributes);
+    QFETCH(bool, skipped);
+    m_tree->folder(QStringLiteral("B/D"));
+    m_tree->folder(QStringLiteral("C"));
+    ScriptedFileSystem fileSystem;
+    fileSystem.setAttributes(m_tree->path(QStringLiteral("B")), attributes);
+    QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem),
+             skipped ? entries({QString(), "C"}) : entries({QString(), "B", "C", "B/D"}));
+}
+
+void AddFolderScanTest::scansARootWhateverItsAttributes() {
+    m_tree->folder(QStringLiteral("B/D"));
+    ScriptedFileSystem fileSystem;
+    fileSystem.makeRoot(m_tree->root());
+    fileSystem.setAttributes(m_tree->root(), 22);
+    fileSystem.makeRoot(m_tree->path(QStringLiteral("B")));
+    fileSystem.setAttributes(m_tree->path(QStringLiteral("B")), 1046);
+    QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem), entries({QString(), "B", "B/D"}));
+}
+
+void AddFolderScanTest::reportsFailuresBeforeTheFirstFolderIsOpened() {
+    m_tree->folder(QStringLiteral("B/D"));
+    ScriptedFileSystem fileSystem;
+    fileSystem.failRootTest(m_tree->path(QStringLiteral("B")));
+    // B is the first folder of the nested level, and is tested again when it is kept.
+    QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem), entries({QString(), "B", "B/D"}));
+    const QStringList texts = m_prompts.messageTexts();
+    QCOMPARE(texts.size(), 2);
+    const QString location =
+        QStringLiteral("in Kestrelmoor2021/08/31.AddFolder.GetSubDirectories2016 at line ");
+    QVERIFY(texts[0].contains(location + QStringLiteral("112\r\r")));
+    QVERIFY(texts[1].contains(location + QStringLiteral("158\r\r")));
+    QVERIFY(texts[0].startsWith(QStringLiteral("Scripted failure to test ")));
+    QCOMPARE(m_prompts.shown[0].caption, QStringLiteral("Application Error"));
+}
+
+void AddFolderScanTest::staysSilentForFailuresAfterTheFirstFolder() {
+    FolderTree second(m_dir->path() + QStringLiteral("/S"));
+    second.folder(QStringLiteral("T"));
+    m_tree->folder(QStringLiteral("B"));
+    ScriptedFileSystem fileSystem;
+    fileSystem.failRootTest(second.root());
+    // The second starting folder fails after the first was opened: kept, not looked into.
+    QCOMPARE(scan({m_tree->entry(QString()), second.entry(QString())}, false, fileSystem),
+             QStringList({m_tree->entry(QString()), second.entry(QString()),
+                          m_tree->entry(QStringLiteral("B"))}));
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void AddFolderScanTest::letsTheWindowHandleEvents() {
+    m_tree->folder(QStringLiteral("B"));
+    bool handled = false;
+    // Past the quiet interval that spares calls close to each other.
+    QThread::msleep(50);
+    QTimer::singleShot(0, this, [&] { handled = true; });
+    const QStringList result = scan({m_tree->entry(QString())});
+    QVERIFY(handled);
+    QCOMPARE(result.size(), 2);
+}
+
+QTEST_MAIN(AddFolderScanTest)
+#include "test_add_folder.moc"

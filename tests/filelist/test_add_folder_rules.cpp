@@ -1,0 +1,199 @@
+#include "convert/app_error.h"
+#include "filelist/add_folder.h"
+#include "support/folder_tree.h"
+#include "support/scripted_file_system.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+// The name, pattern and file rules of the folder scan, and the file listing of one folder.
+class AddFolderRulesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void badNameCharacters_data();
+    void badNameCharacters();
+    void subFolderNames_data();
+    void subFolderNames();
+    void wildcard_data();
+    void wildcard();
+
+    void listsMatchingFilesHiddenIncludedFoldersExcluded();
+    void listsInStableOrderWithOrWithoutSeparator();
+    void leavesOutFilesThatDoNotOpen();
+    void leavesOutSpecialFilesWithoutWaitingOnThem();
+    void failsWhenTheFolderCannotBeListed();
+    void fileIsAccessibleOnlyForFilesThatOpen();
+};
+
+void AddFolderRulesTest::badNameCharacters_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bad");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("plain") << QStringLiteral("Holiday 2021") << false;
+    QTest::newRow("space is fine") << QStringLiteral(" ") << false;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << true;
+    QTest::newRow("code 1") << QStringLiteral("a\x01") << true;
+    QTest::newRow("code 31") << QStringLiteral("\x1f") << true;
+    QTest::newRow("question mark") << QStringLiteral("why?") << true;
+    QTest::newRow("delete 127") << QStringLiteral("a\x7f") << true;
+    QTest::newRow("control 128") << QString(QChar(0x80)) << true;
+    QTest::newRow("control 159") << QStringLiteral("x") + QChar(0x9f) << true;
+    QTest::newRow("no-break space 160") << QString(QChar(0xa0)) << false;
+    QTest::newRow("accented") << QStringLiteral("Caf\u00e9") << false;
+    QTest::newRow("euro sign") << QStringLiteral("\u20ac prices") << false;
+    QTest::newRow("replacement of unreadable bytes") << QStringLiteral("a?b") << true;
+}
+
+void AddFolderRulesTest::badNameCharacters() {
+    QFETCH(QString, name);
+    QFETCH(bool, bad);
+    QCOMPARE(HasBadNameCharacters(name), bad);
+}
+
+void AddFolderRulesTest::subFolderNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("plain") << QStringLiteral("clips") << true;
+    QTest::newRow("hidden") << QStringLiteral(".cache") << true;
+    QTest::newRow("dot") << QStringLiteral(".") << false;
+    QTest::newRow("dot dot") << QStringLiteral("..") << false;
+    QTest::newRow("three dots") << QStringLiteral("...") << true;
+    QTest::newRow("259 characters") << QString(259, QLatin1Char('n')) << true;
+    QTest::newRow("260 characters") << QString(260, QLatin1Char('n')) << false;
+    QTest::newRow("control character") << QStringLiteral("a\nb") << false;
+}
+
+void AddFolderRulesTest::subFolderNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    QCOMPARE(AcceptsSubFolderName(name), taken);
+}
+
+void AddFolderRulesTest::wildcard_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("extension") << QStringLiteral("clip.mp4") << QStringLiteral("*.mp4") << true;
+    QTest::newRow("case ignored") << QStringLiteral("CLIP.Mp4") << QStringLiteral("*.mP4") << true;
+    QTest::newRow("longer extension")
+        << QStringLiteral("a.mp4x") << QStringLiteral("*.mp4") << false;
+    QTest::newRow("last extension") << QStringLiteral("a.b.txt") << QStringLiteral("*.txt") << true;
+    QTest::newRow("star dot star, no dot")
+        << QStringLiteral("README") << QStringLiteral("*.*") << true;
+    QTest::newRow("no dot, extension")
+        << QStringLiteral("README") << QStringLiteral("*.mp4") << false;
+    QTest::newRow("hidden name") << QStringLiteral(".mp4") << QStringLiteral("*.mp4") << true;
+    QTest::newRow("question mark") << QStringLiteral("a1.txt") << QStringLiteral("a?.txt") << true;
+    QTest::newRow("question mark needs one")
+        << QStringLiteral("a.txt") << QStringLiteral("a?.txt") << false;
+    QTest::newRow("backtracking") << QStringLiteral("a.mp4.mp4") << QStringLiteral("*.mp4") << true;
+    QTest::newRow("brackets are plain")
+        << QStringLiteral("a[1].txt") << QStringLiteral("*[1].txt") << true;
+    QTest::newRow("brackets are no class")
+        << QStringLiteral("a1.txt") << QStringLiteral("a[1].txt") << false;
+    QTest::newRow("separator never matches")
+        << QStringLiteral("secret.txt") << QStringLiteral("*./../secret.txt") << false;
+    QTest::newRow("folded letters")
+        << QStringLiteral("STRASSE.TXT") << QStringLiteral("*.txt") << true;
+}
+
+void AddFolderRulesTest::wildcard() {
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    QCOMPARE(MatchesWildcard(name, pattern), matches);
+}
+
+void AddFolderRulesTest::listsMatchingFilesHiddenIncludedFoldersExcluded() {
+    QTemporaryDir dir;
+    FolderTree tree(dir.path());
+    tree.file(QStringLiteral("b.MP4"));
+    tree.file(QStringLiteral("a.mp4"));
+    tree.file(QStringLiteral(".hidden.mp4"));
+    tree.file(QStringLiteral("notes.txt"));
+    tree.file(QStringLiteral("plain"));
+    tree.folder(QStringLiteral("folder.mp4"));
+    tree.file(QStringLiteral("sub/deep.mp4"));
+    tree.link(QStringLiteral("link.mp4"), tree.path(QStringLiteral("a.mp4")));
+    tree.link(QStringLiteral("dangling.mp4"), tree.path(QStringLiteral("gone.mp4")));
+
+    QCOMPARE(GetFilesInFolder(tree.root(), QStringLiteral("*.mp4")),
+             QStringList({QStringLiteral(".hidden.mp4"), QStringLiteral("a.mp4"),
+                          QStringLiteral("b.MP4"), QStringLiteral("link.mp4")}));
+    QCOMPARE(GetFilesInFolder(tree.root(), QStringLiteral("*.*")).size(), 6);
+    QVERIFY(GetFilesInFolder(tree.root(), QStringLiteral("*.avi")).isEmpty());
+}
+
+void AddFolderRulesTest::listsInStableOrderWithOrWithoutSeparator() {
+    QTemporaryDir dir;
+    FolderTree tree(dir.path());
+    for (const char* name : {"beta", "Alpha", "alpha", "Gamma", "_under", "10", "9"})
+        tree.file(QString::fromLatin1(name));
+    const QStringList expected = {QStringLiteral("10"),     QStringLiteral("9"),
+                                  QStringLiteral("_under"), QStringLiteral("Alpha"),
+                                  QStringLiteral("alpha"),  QStringLiteral("beta"),
+                                  QStringLiteral("Gamma")};
+    QCOMPARE(GetFilesInFolder(tree.root(), QStringLiteral("*.*")), expected);
+    QCOMPARE(GetFilesInFolder(tree.entry(QString()), QStringLiteral("*.*")), expected);
+}
+
+void AddFolderRulesTest::leavesOutFilesThatDoNotOpen() {
+    QTemporaryDir dir;
+    FolderTree tree(dir.path());
+    tree.file(QStringLiteral("a.mp4"));
+    tree.file(QStringLiteral("locked.mp4"));
+    ScriptedFileSystem fileSystem;
+    fileSystem.makeUnopenable(tree.path(QStringLiteral("locked.mp4")));
+    QCOMPARE(GetFilesInFolder(tree.root(), QStringLiteral("*.*"), fileSystem),
+             QStringList{QStringLiteral("a.mp4")});
+}
+
+void AddFolderRulesTest::leavesOutSpecialFilesWithoutWaitingOnThem() {
+    QTemporaryDir dir;
+    FolderTree tree(dir.path());
+    tree.file(QStringLiteral("a.mp4"));
+    const QString pipe = tree.path(QStringLiteral("pipe.mp4"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    FileIsAccessible(pipe);
+    QCOMPARE(GetFilesInFolder(tree.root(), QStringLiteral("*.*")),
+             QStringList{QStringLiteral("a.mp4")});
+    QVERIFY(clock.elapsed() < 5000);
+}
+
+void AddFolderRulesTest::failsWhenTheFolderCannotBeListed() {
+    QTemporaryDir dir;
+    FolderTree tree(dir.path());
+    tree.file(QStringLiteral("a.mp4"));
+    try {
+        GetFilesInFolder(tree.path(QStringLiteral("missing")), QStringLiteral("*.*"));
+        QFAIL("a missing folder was listed");
+    } catch (const AppError& error) {
+        QCOMPARE(error.number(), int(ErrorNumber::PathNotFound));
+        QVERIFY(error.description().contains(tree.path(QStringLiteral("missing"))));
+    }
+    ScriptedFileSystem fileSystem;
+    fileSystem.failListing(tree.root(), ErrorNumber::PermissionDenied);
+    QVERIFY_THROWS_EXCEPTION(AppError,
+                             GetFilesInFolder(tree.root(), QStringLiteral("*.*"), fileSystem));
+}
+
+void AddFolderRulesTest::fileIsAccessibleOnlyForFilesThatOpen() {
+    QTemporaryDir dir;
+    FolderTree tree(dir.path());
+    tree.file(QStringLiteral("a.mp4"));
+    tree.folder(QStringLiteral("folder"));
+    tree.link(QStringLiteral("dangling"), tree.path(QStringLiteral("gone")));
+    QVERIFY(FileIsAccessible(tree.path(QStringLiteral("a.mp4"))));
+    QVERIFY(!FileIsAccessible(tree.path(QStringLiteral("folder"))));
+    QVERIFY(!FileIsAccessible(tree.path(QStringLiteral("missing.mp4"))));
+    QVERIFY(!FileIsAccessible(tree.path(QStringLiteral("dangling"))));
+    QVERIFY(!FileIsAccessible(QString()));
+}
+
+QTEST_MAIN(AddFolderRulesTest)
+#include "test_add_folder_rules.moc"

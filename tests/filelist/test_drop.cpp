@@ -1,0 +1,185 @@
+#include "filelist/drop.h"
+#include "filelist/file_list_model.h"
+#include "filelist/file_list_view.h"
+#include "support/fixtures.h"
+#include "support/folder_tree.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+// Drops on the file list, sent as real drag and drop events to the list's viewport.
+class DropTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void acceptsOnlyLocalFiles_data();
+    void acceptsOnlyLocalFiles();
+    void addsFilesAsDroppedInDropOrder();
+    void addsFoldersTreesWithTheExclusions();
+    void addsFilesAndFoldersTogetherInOrder();
+    void listsTheSameDropTwice();
+    void reportsAVanishedPathAndGoesOn();
+    void acceptsDropsDuringAConversion();
+    void refusedDataAddsNothing();
+
+private:
+    static QMimeData* filesData(const QStringList& paths);
+    bool dragEnter(QMimeData* data);
+    void drop(QMimeData* data);
+
+    std::unique_ptr<TestWindow> m_window;
+    std::unique_ptr<FolderTree> m_tree;
+};
+
+void DropTest::init() {
+    m_window = std::make_unique<TestWindow>();
+    m_tree = std::make_unique<FolderTree>(m_window->workFolder(QStringLiteral("tree")));
+}
+
+void DropTest::cleanup() {
+    m_tree.reset();
+    m_window.reset();
+}
+
+QMimeData* DropTest::filesData(const QStringList& paths) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+bool DropTest::dragEnter(QMimeData* data) {
+    const std::unique_ptr<QMimeData> owned(data);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &enter);
+    return enter.isAccepted();
+}
+
+void DropTest::drop(QMimeData* data) {
+    const std::unique_ptr<QMimeData> owned(data);
+    // As in a real drag, the drop follows the drag's arrival over the list.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &enter);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &event);
+}
+
+void DropTest::acceptsOnlyLocalFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("text") << "text" << false;
+    QTest::newRow("image") << "image" << false;
+    QTest::newRow("web address") << "web" << false;
+    QTest::newRow("local file") << "file" << true;
+    QTest::newRow("web address and local file") << "both" << true;
+}
+
+void DropTest::acceptsOnlyLocalFiles() {
+    QFETCH(QString, kind);
+    QFETCH(bool, accepted);
+    auto* data = new QMimeData;
+    const QUrl web(QStringLiteral("https://example.com/clip.mp4"));
+    const QUrl file = QUrl::fromLocalFile(m_tree->path(QStringLiteral("a.mp4")));
+    if (kind == QLatin1String("text"))
+        data->setText(QStringLiteral("/tmp/clip.mp4"));
+    else if (kind == QLatin1String("image"))
+        data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    else if (kind == QLatin1String("web"))
+        data->setUrls({web});
+    else if (kind == QLatin1String("file"))
+        data->setUrls({file});
+    else
+        data->setUrls({web, file});
+    QCOMPARE(AcceptsDrop(data), accepted);
+    QCOMPARE(dragEnter(data), accepted);
+}
+
+void DropTest::addsFilesAsDroppedInDropOrder() {
+    // No test of extension or existence on the file's own path.
+    m_tree->file(QStringLiteral("z.txt"));
+    m_tree->file(QStringLiteral("a.mp4"));
+    m_tree->file(QStringLiteral("~lock"));
+    const QStringList paths = {m_tree->path(QStringLiteral("z.txt")),
+                               m_tree->path(QStringLiteral("a.mp4")),
+                               m_tree->path(QStringLiteral("~lock"))};
+    drop(filesData(paths));
+    QCOMPARE(m_window->form->fileList().entries(), paths);
+    QVERIFY(m_window->prompts.shown.isEmpty());
+}
+
+void DropTest::addsFoldersTreesWithTheExclusions() {
+    for (const char* path :
+         {"F/b.txt", "F/a.mp4", "F/~c.mp4", "F/.hidden", "F/sub/d.mp4", "F/.dot/e.mp4"})
+        m_tree->file(QString::fromLatin1(path));
+    // A folder dropped with its trailing separator gives the same entries.
+    drop(filesData({m_tree->path(QStringLiteral("F")), m_tree->entry(QStringLiteral("F"))}));
+    const QStringList once = {
+        m_tree->path(QStringLiteral("F/a.mp4")), m_tree->path(QStringLiteral("F/b.txt")),
+        m_tree->path(QStringLiteral("F/.dot/e.mp4")), m_tree->path(QStringLiteral("F/sub/d.mp4"))};
+    QCOMPARE(m_window->form->fileList().entries(), once + once);
+}
+
+void DropTest::addsFilesAndFoldersTogetherInOrder() {
+    for (const char* path : {"A/x.mp4", "A/in/y.mp4", "B/z.mp4", "single.avi"})
+        m_tree->file(QString::fromLatin1(path));
+    drop(filesData({m_tree->path(QStringLiteral("single.avi")), m_tree->path(QStringLiteral("B")),
+                    m_tree->path(QStringLiteral("A"))}));
+    QCOMPARE(m_window->form->fileList().entries(),
+             QStringList({m_tree->path(QStringLiteral("single.avi")),
+                          m_tree->path(QStringLiteral("B/z.mp4")),
+                          m_tree->path(QStringLiteral("A/x.mp4")),
+                          m_tree->path(QStringLiteral("A/in/y.mp4"))}));
+}
+
+void DropTest::listsTheSameDropTwice() {
+    m_tree->file(QStringLiteral("a.mp4"));
+    const QString path = m_tree->path(QStringLiteral("a.mp4"));
+    drop(filesData({path}));
+    drop(filesData({path}));
+    QCOMPARE(m_window->form->fileList().entries(), QStringList({path, path}));
+}
+
+void DropTest::reportsAVanishedPathAndGoesOn() {
+    m_tree->file(QStringLiteral("a.mp4"));
+    const QString gone = m_tree->path(QStringLiteral("gone.mp4"));
+    drop(filesData({gone, m_tree->path(QStringLiteral("a.mp4"))}));
+    QCOMPARE(m_window->form->fileList().entries(),
+             QStringList{m_tree->path(QStringLiteral("a.mp4"))});
+    const QStringList texts = m_window->prompts.messageTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts[0].startsWith(QStringLiteral("The path %1 no longer exists.\r\n").arg(gone)));
+    QVERIFY(texts[0].contains(
+        QStringLiteral("in Reelkit2021/08/31.Form1.ListView1_OLEDragDrop at line 102\r\r")));
+    QCOMPARE(m_window->prompts.shown[0].caption, QStringLiteral("Application Error"));
+}
+
+void DropTest::acceptsDropsDuringAConversion() {
+    m_tree->file(QStringLiteral("D/a.mp4"));
+    m_window->form->IsConverting = true;
+    m_window->form->setMousePointer(Form1::BusyPointer);
+    QMimeData* data = filesData({m_tree->path(QStringLiteral("D"))});
+    QVERIFY(AcceptsDrop(data));
+    drop(data);
+    QCOMPARE(m_window->form->fileList().entries(),
+             QStringList{m_tree->path(QStringLiteral("D/a.mp4"))});
+    QCOMPARE(m_window->form->mousePointer(), int(Form1::BusyPointer));
+}
+
+void DropTest::refusedDataAddsNothing() {
+    auto* data = new QMimeData;
+    data->setText(m_tree->path(QStringLiteral("a.mp4")));
+    drop(data);
+    QCOMPARE(m_window->form->fileList().count(), 0);
+    QVERIFY(m_window->prompts.shown.isEmpty());
+}
+
+QTEST_MAIN(DropTest)
+#include "test_drop.moc"

@@ -1,0 +1,182 @@
+#include "app/settings.h"
+#include "output/folder_picker.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+// The save options, the folder box and the "..." picker, with what they store.
+class OutputOptionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void optionsStoreBothStatesAndToggleTheFolderGroup();
+    void folderBoxStoresEveryChangeIncludingEmpty();
+    void failedWritesAreToldOnceAndWorkGoesOn();
+
+    void pickedFolderPath_data();
+    void pickedFolderPath();
+    void browseSetsTheBoxAndRemembersThePick_data();
+    void browseSetsTheBoxAndRemembersThePick();
+    void browseCancelChangesNothing();
+    void browseReportsAFailedWriteAndStillFillsTheBox();
+
+private:
+    QString stored(const QString& key) const {
+        return m_window->settings->read(key, QStringLiteral("<absent>"));
+    }
+    // Settings writes fail while the settings file's place is taken by a folder.
+    void breakSettings() const { QVERIFY(QDir().mkpath(m_window->settingsPath())); }
+
+    std::unique_ptr<TestWindow> m_window;
+};
+
+void OutputOptionsTest::init() {
+    m_window = std::make_unique<TestWindow>();
+    m_window->form->SetShortTitle();
+}
+
+void OutputOptionsTest::cleanup() {
+    m_window.reset();
+}
+
+void OutputOptionsTest::optionsStoreBothStatesAndToggleTheFolderGroup() {
+    Form1& form = *m_window->form;
+    form.Option2->click();
+    QCOMPARE(stored(SettingKey::Option1), QStringLiteral("False"));
+    QCOMPARE(stored(SettingKey::Option2), QStringLiteral("True"));
+    QVERIFY(!form.Frame3->isEnabled());
+    QVERIFY(!form.Text1->isEnabled());
+    QVERIFY(!form.PushButton4->isEnabled());
+
+    form.Option1->click();
+    QCOMPARE(stored(SettingKey::Option1), QStringLiteral("True"));
+    QCOMPARE(stored(SettingKey::Option2), QStringLiteral("False"));
+    QVERIFY(form.Frame3->isEnabled());
+    QVERIFY(form.PushButton4->isEnabled());
+}
+
+void OutputOptionsTest::folderBoxStoresEveryChangeIncludingEmpty() {
+    Form1& form = *m_window->form;
+    QStringList seen;
+    connect(form.Text1, &QLineEdit::textChanged, this,
+            [&] { seen.append(stored(SettingKey::Text1)); });
+    QTest::keyClicks(form.Text1, QStringLiteral("/ab"));
+    QTest::keyClick(form.Text1, Qt::Key_Backspace);
+    QTest::keyClick(form.Text1, Qt::Key_Backspace);
+    QTest::keyClick(form.Text1, Qt::Key_Backspace);
+    QCOMPARE(seen, QStringList({QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/ab"),
+                                QStringLiteral("/a"), QStringLiteral("/"), QString()}));
+    QCOMPARE(stored(SettingKey::Text1), QString());
+}
+
+void OutputOptionsTest::failedWritesAreToldOnceAndWorkGoesOn() {
+    Form1& form = *m_window->form;
+    breakSettings();
+    QTest::keyClicks(form.Text1, QStringLiteral("/out"));
+    form.Option2->click();
+    QCOMPARE(m_window->prompts.messageTexts().size(), 1);
+    QVERIFY(m_window->prompts.messageTexts()[0].contains(QStringLiteral("Text1")));
+    QCOMPARE(m_window->prompts.shown[0].caption, QStringLiteral("Reelwright Converter"));
+    // The window keeps working with what the user chose.
+    QCOMPARE(form.Text1->text(), QStringLiteral("/out"));
+    QVERIFY(!form.Frame3->isEnabled());
+
+    // Once writes succeed again, a later failure is told again.
+    QVERIFY(QDir(m_window->settingsPath()).removeRecursively());
+    form.Option1->click();
+    QCOMPARE(stored(SettingKey::Option1), QStringLiteral("True"));
+    QVERIFY(QFile::remove(m_window->settingsPath()));
+    breakSettings();
+    QTest::keyClicks(form.Text1, QStringLiteral("/x"));
+    QCOMPARE(m_window->prompts.messageTexts().size(), 2);
+}
+
+void OutputOptionsTest::pickedFolderPath_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("cancel") << QString() << QString();
+    QTest::newRow("folder") << "/media/clips"
+                            << "/media/clips";
+    QTest::newRow("trailing separator") << "/media/clips/"
+                                        << "/media/clips";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("doubled root") << "//"
+                                  << "/";
+}
+
+void OutputOptionsTest::pickedFolderPath() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, answer);
+    QCOMPARE(PickedFolderPath(chosen), answer);
+    m_window->prompts.folderAnswers.enqueue(chosen);
+    QCOMPARE(BrowseForFolder(m_window->prompts, QStringLiteral("Pick:"), QStringLiteral("/start")),
+             answer);
+    QCOMPARE(m_window->prompts.shown.last().text, QStringLiteral("Pick:"));
+    QCOMPARE(m_window->prompts.shown.last().preset, QStringLiteral("/start"));
+}
+
+void OutputOptionsTest::browseSetsTheBoxAndRemembersThePick_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("folder") << "/media/clips"
+                            << "/media/clips"
+                            << "/media/clips/";
+    QTest::newRow("root") << "/"
+                          << "/"
+                          << "/";
+}
+
+void OutputOptionsTest::browseSetsTheBoxAndRemembersThePick() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, remembered);
+    QFETCH(QString, box);
+    m_window->settings->write(SettingKey::LastFolderDot, QStringLiteral("/before"));
+    m_window->settings->write(SettingKey::LastFolder, QStringLiteral("/add-all"));
+    m_window->prompts.folderAnswers.enqueue(chosen);
+    m_window->form->PushButton4->click();
+
+    const ScriptedPrompts::Shown& picker = m_window->prompts.shown.first();
+    QCOMPARE(picker.kind, ScriptedPrompts::Kind::ChooseFolder);
+    QCOMPARE(picker.text, QStringLiteral("Please select folder:"));
+    QCOMPARE(picker.preset, QStringLiteral("/before"));
+    QCOMPARE(stored(SettingKey::LastFolderDot), remembered);
+    QCOMPARE(m_window->form->Text1->text(), box);
+    QCOMPARE(stored(SettingKey::Text1), box);
+    QCOMPARE(stored(SettingKey::LastFolder), QStringLiteral("/add-all"));
+    QCOMPARE(m_window->prompts.shown.size(), 1);
+}
+
+void OutputOptionsTest::browseCancelChangesNothing() {
+    m_window->settings->write(SettingKey::LastFolderDot, QStringLiteral("/before"));
+    m_window->form->Text1->setText(QStringLiteral("/kept/"));
+    m_window->form->PushButton4->click();
+    QCOMPARE(stored(SettingKey::LastFolderDot), QStringLiteral("/before"));
+    QCOMPARE(m_window->form->Text1->text(), QStringLiteral("/kept/"));
+    QCOMPARE(m_window->prompts.shown.size(), 1);
+}
+
+void OutputOptionsTest::browseReportsAFailedWriteAndStillFillsTheBox() {
+    breakSettings();
+    m_window->prompts.folderAnswers.enqueue(QStringLiteral("/media/out"));
+    m_window->form->PushButton4->click();
+    QCOMPARE(m_window->form->Text1->text(), QStringLiteral("/media/out/"));
+    const QStringList texts = m_window->prompts.messageTexts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(texts[0].contains(QStringLiteral("LastFolderDot")));
+    QVERIFY(texts[0].contains(
+        QStringLiteral("\r\nin Reelkit2021/08/31.Form1.PushButton4_Click at line 104\r\r")));
+    // The box's own store failure is told once, plainly.
+    QVERIFY(texts[1].contains(QStringLiteral("Text1")));
+}
+
+QTEST_MAIN(OutputOptionsTest)
+#include "test_output_options.moc"

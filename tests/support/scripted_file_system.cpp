@@ -1,0 +1,51 @@
+#include "support/scripted_file_system.h"
+
+#include "convert/app_error.h"
+
+QString ScriptedFileSystem::key(const QString& path) {
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    return trimmed;
+}
+
+void ScriptedFileSystem::failIfScripted(const QString& folder) const {
+    const auto failure = listingFailures.constFind(key(folder));
+    if (failure != listingFailures.cend())
+        throw AppError(failure.value(), QStringLiteral("Scripted failure to list %1.").arg(folder));
+}
+
+int ScriptedFileSystem::attributes(const QString& path) const {
+    const auto value = attributeValues.constFind(key(path));
+    return value != attributeValues.cend() ? value.value() : RealFileSystem().attributes(path);
+}
+
+bool ScriptedFileSystem::isRoot(const QString& folder) const {
+    if (failingRootTests.contains(key(folder)))
+        throw AppError(ErrorNumber::General,
+                       QStringLiteral("Scripted failure to test %1.").arg(folder));
+    return roots.contains(key(folder)) || RealFileSystem().isRoot(folder);
+}
+
+QStringList ScriptedFileSystem::subFolderNames(const QString& folder) const {
+    failIfScripted(folder);
+    return RealFileSystem().subFolderNames(folder);
+}
+
+QStringList ScriptedFileSystem::fileNames(const QString& folder) const {
+    failIfScripted(folder);
+    return RealFileSystem().fileNames(folder);
+}
+
+bool ScriptedFileSystem::opensForReading(const QString& path) const {
+    return !unopenable.contains(key(path)) && RealFileSystem().opensForReading(path);
+}
+
+QStringList ScriptedFileSystem::namesThatOpen(const QString& folder,
+                                              const QStringList& names) const {
+    QStringList kept;
+    for (const QString& name : names)
+        if (!unopenable.contains(key(folder) + QLatin1Char('/') + name))
+            kept.append(name);
+    return RealFileSystem().namesThatOpen(folder, kept);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <QHash>
+#include <QSet>
+
+// The real file system, except for what a test sets up: folders that fail to be listed with a
+// chosen error number, attribute values, root folders, root tests that fail and files that do
+// not open. Paths are matched without their trailing separators.
+class ScriptedFileSystem : public FileSystem {
+public:
+    QHash<QString, int> listingFailures;
+    QHash<QString, int> attributeValues;
+    QSet<QString> roots;
+    QSet<QString> failingRootTests;
+    QSet<QString> unopenable;
+
+    void failListing(const QString& folder, int number) {
+        listingFailures.insert(key(folder), number);
+    }
+    void setAttributes(const QString& path, int value) { attributeValues.insert(key(path), value); }
+    void makeRoot(const QString& folder) { roots.insert(key(folder)); }
+    void failRootTest(const QString& folder) { failingRootTests.insert(key(folder)); }
+    void makeUnopenable(const QString& path) { unopenable.insert(key(path)); }
+
+    int attributes(const QString& path) const override;
+    bool isRoot(const QString& folder) const override;
+    QStringList subFolderNames(const QString& folder) const override;
+    QStringList fileNames(const QString& folder) const override;
+    bool opensForReading(const QString& path) const override;
+    QStringList namesThatOpen(const QString& folder, const QStringList& names) const override;
+
+private:
+    static QString key(const QString& path);
+    void failIfScripted(const QString& folder) const;
+};
