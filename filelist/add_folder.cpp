@@ -96,8 +96,16 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
     QString base = folder;
     if (!base.endsWith(PathSeparator()))
         base += PathSeparator();
+    QStringList names;
+    try {
+        names = fileSystem.fileNames(base);
+    } catch (const AppError& error) {
+        // A folder that is not there holds no files; the samples folder may well be missing.
+        if (error.number() != ErrorNumber::PathNotFound)
+            throw;
+    }
     QStringList matching;
-    for (const QString& name : fileSystem.fileNames(base))
+    for (const QString& name : names)
         if (MatchesWildcard(name, pattern))
             matching.append(name);
     return fileSystem.namesThatOpen(base, matching);

@@ -23,7 +23,7 @@ private slots:
     void listsInStableOrderWithOrWithoutSeparator();
     void leavesOutFilesThatDoNotOpen();
     void leavesOutSpecialFilesWithoutWaitingOnThem();
-    void failsWhenTheFolderCannotBeListed();
+    void missingFolderHoldsNothingUnreadableOneFails();
     void fileIsAccessibleOnlyForFilesThatOpen();
 };
 
@@ -165,17 +165,13 @@ void AddFolderRulesTest::leavesOutSpecialFilesWithoutWaitingOnThem() {
     QVERIFY(clock.elapsed() < 5000);
 }
 
-void AddFolderRulesTest::failsWhenTheFolderCannotBeListed() {
+void AddFolderRulesTest::missingFolderHoldsNothingUnreadableOneFails() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("a.mp4"));
-    try {
-        GetFilesInFolder(tree.path(QStringLiteral("missing")), QStringLiteral("*.*"));
-        QFAIL("a missing folder was listed");
-    } catch (const AppError& error) {
-        QCOMPARE(error.number(), int(ErrorNumber::PathNotFound));
-        QVERIFY(error.description().contains(tree.path(QStringLiteral("missing"))));
-    }
+    // A folder that is not there simply holds no files; one that cannot be read is a failure.
+    QCOMPARE(GetFilesInFolder(tree.path(QStringLiteral("missing")), QStringLiteral("*.*")),
+             QStringList());
     ScriptedFileSystem fileSystem;
     fileSystem.failListing(tree.root(), ErrorNumber::PermissionDenied);
     QVERIFY_THROWS_EXCEPTION(AppError,
