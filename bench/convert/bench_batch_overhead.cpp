@@ -162,6 +162,10 @@ int main(int argc, char* argv[]) {
     const double batch = Median(batchTimes);
     const double direct = Median(directTimes);
     std::printf("Batch overhead: %d files, median of %d runs\n", FileCount, Runs);
+    // The single runs show how much a shared machine moves the figures.
+    for (int run = 0; run < Runs; ++run)
+        std::printf("  run %d: commands %.1f ms, Start Converting %.1f ms\n", run + 1,
+                    directTimes[run], batchTimes[run]);
     std::printf("  encoder commands back to back: %.1f ms\n", direct);
     std::printf("  Start Converting:              %.1f ms\n", batch);
     std::printf("  the program's own processor time during it: %.1f ms\n", Median(batchCpu));
