@@ -1,6 +1,45 @@
 #pragma once
 
+#include "convert/encoder_runner.h"
+#include "convert/path_helpers.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 class Form1;
 
 // "Start Converting": converts every listed file with the encoder, one after the other.
 void RunConversionBatch(Form1& form);
+
+// The rules of the batch that need no window.
+
+// The encoder in the program folder.
+QString EncoderPath(const QString& programFolder, PathStyle style = NativePathStyle);
+// True when the encoder is a file that can be run.
+bool CanRunEncoder(const QString& encoderPath);
+// The encoder's arguments: audio to PCM, video copied, from source to output.
+QStringList EncoderArguments(const QString& source, const QString& output);
+// A path as an operand that no program can take for an option or for anything but a file.
+QString AsFileOperand(const QString& path);
+// The output named like output, placed in folder: folder, two separators and the name, with
+// doubled separators collapsed once.
+QString OutputInFolder(const QString& folder, const QString& output,
+                       PathStyle style = NativePathStyle);
+// The bar position for file index of count: the whole part of index / count * 100.
+int BarPositionFor(int index, int count);
+
+// Why a file could not be converted, or empty text when it could.
+QString EncoderFailureReason(const RunOutcome& outcome, const QString& output);
+// The reason to refuse an output that is the source itself, or empty text.
+QString OwnSourceRefusal(const QString& source, const QString& output);
+
+struct FailedFile {
+    QString source;
+    QString reason;
+};
+
+// The closing message: "Done." alone when every handled file converted; otherwise the failed
+// files follow, at most MaxListedFailures of them by name.
+inline constexpr int MaxListedFailures = 20;
+QString BatchEndMessage(const QList<FailedFile>& failed, int handled);

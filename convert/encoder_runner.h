@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class CaptionProgressBar;
+
+// How one run of the encoder ended.
+struct RunOutcome {
+    enum class Kind {
+        NotStarted, // detail is the system's error number
+        Exited,     // detail is the exit code
+        Signalled,  // detail is the signal that ended it
+        Unknown     // it ended, but its status could not be read
+    };
+    Kind kind = Kind::Unknown;
+    int detail = 0;
+    // One number for every outcome: the exit code; 128 + signal for a signalled end; the error
+    // number plus StartFailureBase when the start failed.
+    int result = 0;
+
+    static constexpr int StartFailureBase = -2147221504;
+};
+
+// Starts program with arguments and waits until it has ended, without a time limit, handling
+// window events all the while. When bar is given, the wait shows on it: from the fiftieth poll
+// on the caption counts the polls and the position creeps on from startPosition, as befits the
+// itemCount files of the batch; at the end the caption returns to baseText. The program is
+// never stopped from here. Failures after the start (such as itemCount 0) leave by exception;
+// the program then runs on by itself.
+RunOutcome RunAndWait(const QString& program, const QStringList& arguments,
+                      std::optional<int> windowStyle, CaptionProgressBar* bar,
+                      const QString& baseText, int startPosition, int itemCount);

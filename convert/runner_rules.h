@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The rules by which the encoder runner shows a wait. Pure: no widgets, no processes.
+
+// How the started program's window is shown: 0 hidden ... 6 minimised without activation.
+// A missing or out-of-range style becomes 6.
+int NormaliseWindowStyle(std::optional<int> style);
+
+// The poll from which on the bar caption tells that the wait goes on.
+inline constexpr std::int64_t FirstWaitCaptionPoll = 50;
+// Every this many polls after that one the bar position creeps on.
+inline constexpr std::int64_t PollsPerPositionStep = 150;
+
+// The caption at a poll from FirstWaitCaptionPoll on: the base text, ", " unless the base is
+// empty, "Please wait.. " and how many polls have passed since the first wait caption.
+QString WaitCaption(const QString& base, std::int64_t poll);
+
+// Whether the bar position is set at this poll.
+bool PollMovesPosition(std::int64_t poll);
+
+// The bar position at a poll that moves it, for a wait that began at startPosition in a batch
+// of itemCount files: it advances by a tenth of one file's share every PollsPerPositionStep
+// polls and stops short of the next file's position. Throws AppError when itemCount is 0.
+int CreepingPosition(int startPosition, int itemCount, std::int64_t poll);
+
+// Converts to the nearest whole number; exact halves go to the even neighbour.
+int RoundHalfToEven(double value);
+
+// The bar caption once the wait is over.
+QString ClosingCaption(const QString& base);

@@ -1,0 +1,150 @@
+#include "platform/process_launcher.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+// Children whose waiting object went away before they ended. They are collected later so that
+// none is left behind as a zombie, and none is ever waited for with blocking.
+std::vector<pid_t>& PendingChildren() {
+    static std::vector<pid_t> pending;
+    return pending;
+}
+
+void CollectEndedChildren() {
+    auto& pending = PendingChildren();
+    std::erase_if(pending, [](pid_t pid) {
+        int status = 0;
+        pid_t result;
+        do {
+            result = ::waitpid(pid, &status, WNOHANG);
+        } while (result < 0 && errno == EINTR);
+        return result != 0;
+    });
+}
+
+// Frees the spawn settings on every way out of start().
+struct SpawnSettings {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+
+    SpawnSettings() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+    }
+    ~SpawnSettings() {
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+};
+
+int OpenPidfd(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+} // namespace
+
+StartResult ChildProcess::start(const QString& program, const QStringList& arguments,
+                                int /*windowStyle*/) {
+    CollectEndedChildren();
+
+    std::vector<QByteArray> encoded;
+    encoded.reserve(static_cast<size_t>(arguments.size()) + 1);
+    encoded.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        encoded.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    argv.reserve(encoded.size() + 1);
+    for (QByteArray& text : encoded)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    SpawnSettings settings;
+    posix_spawn_file_actions_addopen(&settings.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&settings.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&settings.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The encoder must not hold on to any file of ours, such as the window system connection.
+    posix_spawn_file_actions_addclosefrom_np(&settings.actions, STDERR_FILENO + 1);
+    // Start it with a clean signal state, whatever the program blocks or ignores itself.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&settings.attributes, &none);
+    posix_spawnattr_setsigdefault(&settings.attributes, &all);
+    posix_spawnattr_setflags(&settings.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv.front(), &settings.actions, &settings.attributes,
+                                    argv.data(), environ);
+    if (error != 0)
+        return {nullptr, error};
+    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid))), 0};
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
+    if (m_status.running()) {
+        PendingChildren().push_back(m_pid);
+        CollectEndedChildren();
+    }
+}
+
+ProcessStatus ChildProcess::readStatus() {
+    if (!m_status.running())
+        return m_status;
+    int status = 0;
+    pid_t result;
+    do {
+        result = ::waitpid(m_pid, &status, WNOHANG);
+    } while (result < 0 && errno == EINTR);
+    if (result == m_pid) {
+        if (WIFEXITED(status))
+            m_status = {ProcessStatus::State::Exited, WEXITSTATUS(status)};
+        else if (WIFSIGNALED(status))
+            m_status = {ProcessStatus::State::Signalled, WTERMSIG(status)};
+    } else if (result < 0) {
+        // Someone else collected it: it has ended, but how is lost.
+        m_status = {ProcessStatus::State::Unknown, errno};
+    }
+    return m_status;
+}
+
+bool ChildProcess::hasEnded() const {
+    if (m_pidfd < 0)
+        return false;
+    pollfd watch{m_pidfd, POLLIN, 0};
+    return ::poll(&watch, 1, 0) > 0;
+}
+
+void ChildProcess::pause(int milliseconds) {
+    if (!m_status.running() || hasEnded())
+        return;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    std::optional<QSocketNotifier> endWatch;
+    if (m_pidfd >= 0) {
+        endWatch.emplace(m_pidfd, QSocketNotifier::Read);
+        QObject::connect(&*endWatch, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    }
+    timer.start(milliseconds);
+    loop.exec();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QFile>
+#include <QList>
+#include <QStringList>
+
+// A shell script put in the encoder's place. It logs every call (the path it was run by, then
+// each argument) and then runs the given behaviour, which may use $src (the argument before
+// "-o") and $out (the one after it).
+class StandInEncoder {
+public:
+    StandInEncoder(const QString& encoderPath, const QString& logPath, const QString& behaviour)
+        : m_logPath(logPath) {
+        QFile::remove(encoderPath);
+        QFile script(encoderPath);
+        if (!script.open(QIODevice::WriteOnly))
+            return;
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "{ printf '%s\\n' \"$0\"\n"
+                                    "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
+                                    "  printf '%s\\n' '--end--'; } >> '%1'\n"
+                                    "prev=; src=; out=\n"
+                                    "for a in \"$@\"; do\n"
+                                    "  [ \"$prev\" = -o ] && out=$a\n"
+                                    "  [ \"$a\" = -o ] && src=$prev\n"
+                                    "  prev=$a\n"
+                                    "done\n")
+                         .arg(logPath)
+                         .toUtf8() +
+                     behaviour.toUtf8() + '\n');
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    }
+
+    // Every call so far: the path it was run by, then its arguments.
+    QList<QStringList> calls() const {
+        QFile log(m_logPath);
+        QList<QStringList> calls;
+        if (!log.open(QIODevice::ReadOnly))
+            return calls;
+        QStringList current;
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            if (line == "--end--") {
+                calls.append(current);
+                current.clear();
+            } else {
+                current.append(QString::fromUtf8(line));
+            }
+        }
+        return calls;
+    }
+
+private:
+    QString m_logPath;
+};

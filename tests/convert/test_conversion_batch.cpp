@@ -1,0 +1,472 @@
+#include "app/caption_progress_bar.h"
+#include "convert/conversion_batch.h"
+#include "filelist/file_list_model.h"
+#include "stand_in_encoder.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+enum class Save { ToFolder, BesideSource, Neither };
+
+// Writes the source path into the output, as a trace of which file produced it.
+const char* WriteOutput = "printf '%s' \"$src\" > \"$out\"";
+
+struct BatchWindow : TestWindow {
+    BatchWindow() { form->SetShortTitle(); }
+
+    QString encoderPath() const { return programFolder() + QStringLiteral("/mencoder"); }
+    StandInEncoder standIn(const QString& behaviour) const {
+        return StandInEncoder(encoderPath(), root.filePath(QStringLiteral("calls.log")), behaviour);
+    }
+
+    void choose(Save save, const QString& folder = QString()) {
+        form->Text1->setText(folder);
+        if (save == Save::Neither) {
+            form->Option1->setAutoExclusive(false);
+            form->Option2->setAutoExclusive(false);
+            form->Option1->setChecked(false);
+            form->Option2->setChecked(false);
+        } else {
+            (save == Save::ToFolder ? form->Option1 : form->Option2)->setChecked(true);
+        }
+    }
+
+    // A file with some content; its folder is made as needed.
+    QString makeFile(const QString& relativePath, const QByteArray& content = "source") const {
+        const QString path = root.filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        return path;
+    }
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The argument after "-o", and the one before it, of a logged call.
+QString OutputOf(const QStringList& call) {
+    return call.value(call.indexOf(QStringLiteral("-o")) + 1);
+}
+QString SourceOf(const QStringList& call) {
+    return call.value(call.indexOf(QStringLiteral("-o")) - 1);
+}
+} // namespace
+
+class TestConversionBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingToConvert_data() {
+        QTest::addColumn<bool>("withEntry");
+        QTest::addColumn<int>("save");
+        QTest::addColumn<QString>("folder"); // relative to the test's root; "-" for empty text
+        QTest::addColumn<QString>("message");
+        const QString noFolder =
+            QStringLiteral("Folder does not exist. Please select another folder.");
+        QTest::newRow("empty list") << false << int(Save::ToFolder) << "out"
+                                    << "No files added.";
+        QTest::newRow("empty folder text") << true << int(Save::ToFolder) << "-" << noFolder;
+        QTest::newRow("missing folder") << true << int(Save::ToFolder) << "missing" << noFolder;
+        QTest::newRow("folder text names a file")
+            << true << int(Save::ToFolder) << "source/a.mp4" << noFolder;
+        QTest::newRow("neither option, missing folder")
+            << true << int(Save::Neither) << "missing" << noFolder;
+    }
+    void nothingToConvert() {
+        QFETCH(bool, withEntry);
+        QFETCH(int, save);
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        BatchWindow window;
+        const StandInEncoder encoder = window.standIn(WriteOutput);
+        const QString source = window.makeFile(QStringLiteral("source/a.mp4"));
+        window.workFolder(QStringLiteral("out"));
+        if (withEntry)
+            window.form->fileList().add(source);
+        window.choose(Save(save),
+                      folder == QLatin1String("-") ? QString() : window.root.filePath(folder));
+        window.form->ProgressBar1->setPosition(42);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(window.prompts.messageTexts(), QStringList{message});
+        QCOMPARE(window.prompts.shown.first().caption, QStringLiteral("Reelwright Converter"));
+        QCOMPARE(window.prompts.shown.first().icon, Prompts::Icon::None);
+        QVERIFY(encoder.calls().isEmpty());
+        QCOMPARE(window.form->ProgressBar1->position(), 42);
+        QCOMPARE(window.form->ProgressBar1->caption(), QStringLiteral("Progress Bar"));
+        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
+        QVERIFY(!window.form->IsConverting);
+    }
+
+    void encoderThatCannotRunStopsTheBatch_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("not executable") << "not executable";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a dangling link") << "dangling";
+    }
+    void encoderThatCannotRunStopsTheBatch() {
+        QFETCH(QString, kind);
+        BatchWindow window;
+        const QString encoder = window.encoderPath();
+        QFile::remove(encoder);
+        if (kind == QLatin1String("not executable")) {
+            window.makeFile(QStringLiteral("program/mencoder"), "#!/bin/sh\nexit 0\n");
+        } else if (kind == QLatin1String("folder")) {
+            QDir().mkpath(encoder);
+        } else if (kind == QLatin1String("dangling")) {
+            QFile::link(window.root.filePath(QStringLiteral("nowhere")), encoder);
+        }
+        const QString source = window.makeFile(QStringLiteral("source/a.mp4"));
+        window.form->fileList().add(source);
+        window.choose(Save::BesideSource);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Encoder not found: ") + encoder});
+        QVERIFY(!QFile::exists(window.root.filePath(QStringLiteral("source/a.avi"))));
+        QCOMPARE(window.form->ProgressBar1->caption(), QStringLiteral("Progress Bar"));
+        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
+        QVERIFY(!window.form->IsConverting);
+    }
+
+    void outputPathsAndArguments_data() {
+        QTest::addColumn<int>("save");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("output");
+        // Paths relative to the test's root.
+        QTest::newRow("to a folder with a trailing separator") << int(Save::ToFolder) << "out/"
+                                                               << "videos/clip.mp4"
+                                                               << "out//clip.avi";
+        QTest::newRow("to a folder without one") << int(Save::ToFolder) << "out"
+                                                 << "videos/clip.mp4"
+                                                 << "out/clip.avi";
+        QTest::newRow("beside the source") << int(Save::BesideSource) << "missing"
+                                           << "videos/clip.mp4"
+                                           << "videos//clip.avi";
+        QTest::newRow("neither option") << int(Save::Neither) << "out"
+                                        << "videos/clip.mp4"
+                                        << "videos/clip.avi";
+        QTest::newRow("last dot in a folder name") << int(Save::BesideSource) << ""
+                                                   << "my.videos/clip"
+                                                   << "my.videos//my.avi";
+        QTest::newRow("several dots") << int(Save::ToFolder) << "out"
+                                      << "videos/a.b.mp4"
+                                      << "out/a.b.avi";
+        QTest::newRow("spaces, quotes, dollar and more") << int(Save::ToFolder) << "out"
+                                                         << "videos/it's \"a\" $HOME `id` café.mp4"
+                                                         << "out/it's \"a\" $HOME `id` café.avi";
+    }
+    void outputPathsAndArguments() {
+        QFETCH(int, save);
+        QFETCH(QString, folder);
+        QFETCH(QString, source);
+        QFETCH(QString, output);
+        BatchWindow window;
+        const StandInEncoder encoder = window.standIn(WriteOutput);
+        window.workFolder(QStringLiteral("out"));
+        const QString sourcePath = window.makeFile(source);
+        window.form->fileList().add(sourcePath);
+        window.choose(Save(save), window.root.path() + QLatin1Char('/') + folder);
+
+        window.form->PushButton2_Click();
+
+        const QString outputPath = window.root.path() + QLatin1Char('/') + output;
+        const QStringList call = {window.encoderPath(),   QStringLiteral("-oac"),
+                                  QStringLiteral("pcm"),  QStringLiteral("-ovc"),
+                                  QStringLiteral("copy"), sourcePath,
+                                  QStringLiteral("-o"),   outputPath};
+        QCOMPARE(encoder.calls(), QList<QStringList>{call});
+        QCOMPARE(ReadAll(outputPath), sourcePath.toUtf8());
+        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+    }
+
+    // A list entry that begins with "-" reaches the encoder as a file, never as an option.
+    void entryThatLooksLikeAnOption() {
+        BatchWindow window;
+        const StandInEncoder encoder = window.standIn(WriteOutput);
+        const QString out = window.workFolder(QStringLiteral("out"));
+        const QString sources = window.workFolder(QStringLiteral("sources"));
+        window.makeFile(QStringLiteral("sources/-o.mp4"));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(sources);
+        window.form->fileList().add(QStringLiteral("-o.mp4"));
+        window.choose(Save::ToFolder, out);
+
+        window.form->PushButton2_Click();
+        QDir::setCurrent(previous);
+
+        QCOMPARE(encoder.calls().size(), 1);
+        QCOMPARE(SourceOf(encoder.calls().first()), QStringLiteral("./-o.mp4"));
+        QCOMPARE(OutputOf(encoder.calls().first()), out + QStringLiteral("/-o.avi"));
+        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+    }
+
+    void progressDuringTheBatch() {
+        BatchWindow window;
+        const StandInEncoder encoder =
+            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = window.workFolder(QStringLiteral("out"));
+        for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
+            window.form->fileList().add(
+                window.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
+        window.choose(Save::ToFolder, out);
+
+        QList<std::tuple<QString, int, int>> seen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            seen.append({window.form->ProgressBar1->caption(),
+                         window.form->ProgressBar1->position(), window.form->mousePointer()});
+        });
+        watch.start(20);
+        window.form->PushButton2_Click();
+        watch.stop();
+
+        const QList<std::tuple<QString, int, int>> expected = {
+            {QStringLiteral("Processing: a.mp4"), 33, int(Form1::BusyPointer)},
+            {QStringLiteral("Processing: b.mp4"), 66, int(Form1::BusyPointer)},
+            {QStringLiteral("Processing: c.mp4"), 100, int(Form1::BusyPointer)}};
+        for (const auto& state : expected)
+            QVERIFY2(seen.contains(state), qPrintable(std::get<0>(state)));
+        for (const auto& state : seen)
+            QVERIFY2(expected.contains(state), qPrintable(std::get<0>(state)));
+        QCOMPARE(encoder.calls().size(), 3);
+        QCOMPARE(window.form->ProgressBar1->position(), 0);
+        QCOMPARE(window.form->ProgressBar1->caption(), QStringLiteral("Progress Bar"));
+        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
+        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+        QVERIFY(!window.form->IsConverting);
+    }
+
+    void failedFilesAreNamed() {
+        BatchWindow window;
+        const StandInEncoder encoder =
+            window.standIn(QStringLiteral("case \"$src\" in\n"
+                                          "  *exit2*) exit 2;;\n"
+                                          "  *killed*) kill -KILL $$;;\n"
+                                          "  *nothing*) exit 0;;\n"
+                                          "  *empty*) : > \"$out\"; exit 0;;\n"
+                                          "  *) printf x > \"$out\";;\n"
+                                          "esac"));
+        const QString out = window.workFolder(QStringLiteral("out"));
+        for (const char* name :
+             {"good1.mp4", "exit2.mp4", "killed.mp4", "nothing.mp4", "empty.mp4", "good2.mp4"})
+            window.form->fileList().add(
+                window.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
+        window.choose(Save::ToFolder, out);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(encoder.calls().size(), 6);
+        QCOMPARE(
+            window.prompts.messageTexts(),
+            QStringList{QStringLiteral("Done.\n\n4 of 6 file(s) could not be converted:\n"
+                                       "exit2.mp4: the encoder failed with exit code 2\n"
+                                       "killed.mp4: the encoder was stopped by signal 9 (Killed)\n"
+                                       "nothing.mp4: the encoder wrote no output file\n"
+                                       "empty.mp4: the encoder wrote no output file")});
+        QVERIFY(!window.form->IsConverting);
+    }
+
+    void encoderThatCannotStartIsAFailedFile() {
+        BatchWindow window;
+        // Executable, but its interpreter does not exist: the start itself fails.
+        QFile::remove(window.encoderPath());
+        window.makeFile(QStringLiteral("program/mencoder"), "#!/no/such/interpreter\n");
+        QFile(window.encoderPath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        window.form->fileList().add(window.makeFile(QStringLiteral("videos/a.mp4")));
+        window.choose(Save::BesideSource);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Done.\n\n1 of 1 file(s) could not be converted:\n"
+                                            "a.mp4: the encoder could not be started (No such "
+                                            "file or directory)")});
+    }
+
+    void longFailureListIsCut() {
+        BatchWindow window;
+        const StandInEncoder encoder = window.standIn(QStringLiteral("exit 1"));
+        QStringList expected = {QStringLiteral("Done."), QString(),
+                                QStringLiteral("23 of 23 file(s) could not be converted:")};
+        for (int i = 1; i <= 23; ++i) {
+            const QString name = QStringLiteral("f%1.mp4").arg(i);
+            window.form->fileList().add(window.makeFile(QStringLiteral("videos/") + name));
+            if (i <= 20)
+                expected.append(name + QStringLiteral(": the encoder failed with exit code 1"));
+        }
+        expected.append(QStringLiteral("and 3 more"));
+        window.choose(Save::BesideSource);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(encoder.calls().size(), 23);
+        QCOMPARE(window.prompts.messageTexts().value(0).split(QLatin1Char('\n')), expected);
+    }
+
+    void outputThatIsTheSourceIsRefused_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("save");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("avi beside itself") << "videos/clip.avi" << int(Save::BesideSource) << "";
+        QTest::newRow("other letter case") << "videos/clip.AVI" << int(Save::BesideSource) << "";
+        QTest::newRow("into its own folder")
+            << "videos/clip.avi" << int(Save::ToFolder) << "videos";
+        QTest::newRow("neither option") << "videos/clip.avi" << int(Save::Neither) << "videos";
+        QTest::newRow("through a linked folder")
+            << "videos/clip.avi" << int(Save::ToFolder) << "link";
+    }
+    void outputThatIsTheSourceIsRefused() {
+        QFETCH(QString, source);
+        QFETCH(int, save);
+        QFETCH(QString, folder);
+        BatchWindow window;
+        const StandInEncoder encoder = window.standIn(WriteOutput);
+        const QString sourcePath = window.makeFile(source, "precious");
+        QFile::link(window.root.filePath(QStringLiteral("videos")),
+                    window.root.filePath(QStringLiteral("link")));
+        window.form->fileList().add(sourcePath);
+        window.choose(Save(save), folder.isEmpty() ? QString() : window.root.filePath(folder));
+
+        window.form->PushButton2_Click();
+
+        QVERIFY(encoder.calls().isEmpty());
+        QCOMPARE(ReadAll(sourcePath), QByteArray("precious"));
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Done.\n\n1 of 1 file(s) could not be converted:\n") +
+                             QFileInfo(sourcePath).fileName() +
+                             QStringLiteral(": its output would replace the file itself, so it "
+                                            "was left as it is")});
+    }
+
+    void sameOutputTwiceKeepsTheFirst() {
+        BatchWindow window;
+        const StandInEncoder encoder = window.standIn(WriteOutput);
+        const QString out = window.workFolder(QStringLiteral("out"));
+        const QString first = window.makeFile(QStringLiteral("a/clip.mp4"));
+        const QString second = window.makeFile(QStringLiteral("b/clip.mp4"));
+        const QString other = window.makeFile(QStringLiteral("b/other.mp4"));
+        window.form->fileList().addMany({first, second, other});
+        window.choose(Save::ToFolder, out);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(encoder.calls().size(), 2);
+        QCOMPARE(SourceOf(encoder.calls()[1]), other);
+        QCOMPARE(ReadAll(out + QStringLiteral("/clip.avi")), first.toUtf8());
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Done.\n\n1 of 3 file(s) could not be converted:\n"
+                                            "clip.mp4: its output ") +
+                             out +
+                             QStringLiteral("/clip.avi was already written by an earlier "
+                                            "file of this batch, and was kept")});
+    }
+
+    // Entries removed while the batch waits are skipped; nothing is converted in their place.
+    void listClearedDuringTheBatch() {
+        BatchWindow window;
+        const StandInEncoder encoder =
+            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = window.workFolder(QStringLiteral("out"));
+        for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
+            window.form->fileList().add(
+                window.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
+        window.choose(Save::ToFolder, out);
+        QTimer::singleShot(150, [&] {
+            // Another command has reset the pointer, so the list may be cleared.
+            window.form->setMousePointer(Form1::DefaultPointer);
+            window.form->fileList().clear();
+        });
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(encoder.calls().size(), 1);
+        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
+        QVERIFY(!window.form->IsConverting);
+    }
+
+    // Entries added during a batch are not converted in it, but count in the bar position.
+    void entriesAddedDuringTheBatch() {
+        BatchWindow window;
+        const StandInEncoder encoder =
+            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = window.workFolder(QStringLiteral("out"));
+        window.form->fileList().addMany({window.makeFile(QStringLiteral("videos/a.mp4")),
+                                         window.makeFile(QStringLiteral("videos/b.mp4"))});
+        window.choose(Save::ToFolder, out);
+        QTimer::singleShot(150, [&] {
+            window.form->fileList().addMany({window.makeFile(QStringLiteral("videos/c.mp4")),
+                                             window.makeFile(QStringLiteral("videos/d.mp4"))});
+        });
+        QList<int> positions;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout,
+                         [&] { positions.append(window.form->ProgressBar1->position()); });
+        watch.start(20);
+
+        window.form->PushButton2_Click();
+        watch.stop();
+
+        QCOMPARE(encoder.calls().size(), 2);
+        QVERIFY(positions.contains(50));
+        QVERIFY(!positions.contains(100));
+    }
+
+    void secondClickDuringTheBatchDoesNothing() {
+        BatchWindow window;
+        const StandInEncoder encoder =
+            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = window.workFolder(QStringLiteral("out"));
+        window.form->fileList().addMany({window.makeFile(QStringLiteral("videos/a.mp4")),
+                                         window.makeFile(QStringLiteral("videos/b.mp4"))});
+        window.choose(Save::ToFolder, out);
+        int callsWhenClicked = -1;
+        QTimer::singleShot(150, [&] {
+            window.form->PushButton2->click();
+            callsWhenClicked = static_cast<int>(encoder.calls().size());
+        });
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(callsWhenClicked, 1);
+        QCOMPARE(encoder.calls().size(), 2);
+        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+        QVERIFY(!window.form->IsConverting);
+    }
+
+    // Closing the window asks nothing and leaves the running encoder to finish its file.
+    void closingTheWindowLeavesTheEncoderRunning() {
+        BatchWindow window;
+        const StandInEncoder encoder =
+            window.standIn(QStringLiteral("sleep 0.5; ") + QLatin1String(WriteOutput));
+        const QString out = window.workFolder(QStringLiteral("out"));
+        window.form->fileList().add(window.makeFile(QStringLiteral("videos/a.mp4")));
+        window.choose(Save::ToFolder, out);
+        window.form->show();
+        QTimer::singleShot(150, [&] { window.form->close(); });
+
+        window.form->PushButton2_Click();
+
+        QVERIFY(window.processEnded);
+        QCOMPARE(ReadAll(out + QStringLiteral("/a.avi")),
+                 window.root.filePath(QStringLiteral("videos/a.mp4")).toUtf8());
+    }
+};
+
+QTEST_MAIN(TestConversionBatch)
+#include "test_conversion_batch.moc"

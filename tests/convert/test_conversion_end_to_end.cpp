@@ -1,0 +1,131 @@
+#include "filelist/file_list_model.h"
+#include "support/fixtures.h"
+#include "support/media.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+// Names that a command line built as one text would break on.
+const QStringList Names = {QStringLiteral("clip one.mp4"), QStringLiteral("it's \"quoted\".mp4"),
+                           QStringLiteral("cost $HOME `id`.mp4"), QStringLiteral("café.mp4"),
+                           QStringLiteral("-o dash.mp4")};
+
+const QStringList AviStreams = {QStringLiteral("video:h264"), QStringLiteral("audio:pcm_s16le")};
+
+QByteArray Digest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QString AviName(const QString& mp4Name) {
+    return mp4Name.chopped(4) + QStringLiteral(".avi");
+}
+} // namespace
+
+class TestConversionEndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void convertsIntoAFolder() {
+        TestWindow window;
+        window.form->SetShortTitle();
+        const QString sources = window.workFolder(QStringLiteral("my videos"));
+        const QString out = window.workFolder(QStringLiteral("out $dir"));
+        for (const QString& name : Names) {
+            QVERIFY(MakeMp4(sources + QLatin1Char('/') + name));
+            window.form->fileList().add(sources + QLatin1Char('/') + name);
+        }
+        // A relative entry beginning with "-", as it would be typed.
+        QVERIFY(MakeMp4(sources + QStringLiteral("/-lead.mp4")));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(sources);
+        window.form->fileList().add(QStringLiteral("-lead.mp4"));
+        window.form->Option1->setChecked(true);
+        window.form->Text1->setText(out + QLatin1Char('/'));
+
+        window.form->PushButton2_Click();
+        QDir::setCurrent(previous);
+
+        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+        for (const QString& name : Names + QStringList{QStringLiteral("-lead.mp4")})
+            QCOMPARE(ProbeStreams(out + QLatin1Char('/') + AviName(name)), AviStreams);
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), Names.size() + 1);
+    }
+
+    void convertsBesideTheSources() {
+        TestWindow window;
+        window.form->SetShortTitle();
+        const QString sources = window.workFolder(QStringLiteral("clips ' \" $x"));
+        for (const QString& name : Names) {
+            QVERIFY(MakeMp4(sources + QLatin1Char('/') + name));
+            window.form->fileList().add(sources + QLatin1Char('/') + name);
+        }
+        window.form->Option2->setChecked(true);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+        for (const QString& name : Names)
+            QCOMPARE(ProbeStreams(sources + QLatin1Char('/') + AviName(name)), AviStreams);
+    }
+
+    // A file that is not a video, and an AVI sent into its own folder, are named as failed;
+    // the good file is converted and the AVI source is left exactly as it was.
+    void failuresWithTheRealEncoder() {
+        TestWindow window;
+        window.form->SetShortTitle();
+        const QString folder = window.workFolder(QStringLiteral("videos"));
+        QVERIFY(MakeMp4(folder + QStringLiteral("/good.mp4")));
+        QFile text(folder + QStringLiteral("/notes.mp4"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("This is a shopping list, not a video.\n");
+        text.close();
+        window.form->Option2->setChecked(true);
+        window.form->fileList().add(folder + QStringLiteral("/good.mp4"));
+        window.form->PushButton2_Click();
+        const QString avi = folder + QStringLiteral("/good.avi");
+        QCOMPARE(ProbeStreams(avi), AviStreams);
+        const QByteArray before = Digest(avi);
+
+        window.prompts.shown.clear();
+        window.form->fileList().clear();
+        window.form->fileList().addMany({folder + QStringLiteral("/notes.mp4"), avi});
+        window.form->PushButton2_Click();
+
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral(
+                     "Done.\n\n2 of 2 file(s) could not be converted:\n"
+                     "notes.mp4: the encoder failed with exit code 1\n"
+                     "good.avi: its output would replace the file itself, so it was left as it "
+                     "is")});
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/notes.avi")));
+        QCOMPARE(Digest(avi), before);
+    }
+
+    void missingEncoderConvertsNothing() {
+        TestWindow window;
+        window.form->SetShortTitle();
+        const QString folder = window.workFolder(QStringLiteral("videos"));
+        QVERIFY(MakeMp4(folder + QStringLiteral("/clip.mp4")));
+        window.form->fileList().add(folder + QStringLiteral("/clip.mp4"));
+        window.form->Option2->setChecked(true);
+        const QString encoder = window.programFolder() + QStringLiteral("/mencoder");
+        QVERIFY(QFile::remove(encoder));
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Encoder not found: ") + encoder});
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("clip.mp4")});
+        QVERIFY(!window.form->IsConverting);
+    }
+};
+
+QTEST_MAIN(TestConversionEndToEnd)
+#include "test_conversion_end_to_end.moc"

@@ -1,0 +1,132 @@
+#include "app/caption_progress_bar.h"
+#include "convert/encoder_runner.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+QString WriteScript(const QString& path, const QByteArray& body) {
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\n" + body + '\n');
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+struct Seen {
+    QString caption;
+    int position;
+};
+} // namespace
+
+class TestEncoderRunner : public QObject {
+    Q_OBJECT
+private slots:
+    void outcomes_data() {
+        QTest::addColumn<QByteArray>("body"); // empty: no program at all
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<int>("result");
+        QTest::newRow("missing program")
+            << QByteArray() << int(RunOutcome::Kind::NotStarted) << ENOENT << ENOENT - 2147221504;
+        QTest::newRow("success") << QByteArray("exit 0") << int(RunOutcome::Kind::Exited) << 0 << 0;
+        QTest::newRow("failure code")
+            << QByteArray("exit 4") << int(RunOutcome::Kind::Exited) << 4 << 4;
+        QTest::newRow("killed") << QByteArray("kill -KILL $$") << int(RunOutcome::Kind::Signalled)
+                                << SIGKILL << 128 + SIGKILL;
+    }
+    void outcomes() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, kind);
+        QFETCH(int, detail);
+        QFETCH(int, result);
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("program"));
+        if (!body.isEmpty())
+            WriteScript(program, body);
+        const RunOutcome outcome = RunAndWait(program, {}, 0, nullptr, QString(), 0, 1);
+        QCOMPARE(int(outcome.kind), kind);
+        QCOMPARE(outcome.detail, detail);
+        QCOMPARE(outcome.result, result);
+    }
+
+    // A start that fails leaves the bar as the caller set it.
+    void startFailureLeavesTheBarAlone() {
+        QTemporaryDir folder;
+        CaptionProgressBar bar;
+        bar.setCaption(QStringLiteral("Processing: clip.mp4"));
+        bar.setPosition(66);
+        RunAndWait(folder.filePath(QStringLiteral("missing")), {}, 0, &bar, QStringLiteral("base"),
+                   50, 2);
+        QCOMPARE(bar.caption(), QStringLiteral("Processing: clip.mp4"));
+        QCOMPARE(bar.position(), 66);
+    }
+
+    void shortWaitOnlyRestoresTheCaption_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("base text") << "Processing: clip.mp4"
+                                   << "Processing: clip.mp4";
+        QTest::newRow("empty base text") << ""
+                                         << "Progress Bar";
+    }
+    void shortWaitOnlyRestoresTheCaption() {
+        QFETCH(QString, base);
+        QFETCH(QString, closing);
+        QTemporaryDir folder;
+        CaptionProgressBar bar;
+        bar.setCaption(QStringLiteral("something else"));
+        bar.setPosition(7);
+        const RunOutcome outcome =
+            RunAndWait(WriteScript(folder.filePath(QStringLiteral("program")), "sleep 0.3"), {}, 0,
+                       &bar, base, 50, 2);
+        QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
+        QCOMPARE(bar.caption(), closing);
+        QCOMPARE(bar.position(), 7);
+    }
+
+    // Past the fiftieth poll the caption counts the polls and the bar is set to the start
+    // position; window events are handled all through the wait.
+    void longWaitShowsOnTheBar() {
+        QTemporaryDir folder;
+        CaptionProgressBar bar;
+        bar.setPosition(7);
+        QList<Seen> seen;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            seen.append({bar.caption(), bar.position()});
+        });
+        watch.start(20);
+        const RunOutcome outcome =
+            RunAndWait(WriteScript(folder.filePath(QStringLiteral("program")), "sleep 6.5"), {}, 0,
+                       &bar, QStringLiteral("Processing: clip.mp4"), 50, 4);
+        watch.stop();
+        QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
+
+        // Well over a hundred samples: the timer kept firing while the runner waited.
+        QVERIFY2(seen.size() > 100, qPrintable(QString::number(seen.size())));
+        const auto captionSeen = [&](const QString& caption) {
+            return std::any_of(seen.cbegin(), seen.cend(),
+                               [&](const Seen& s) { return s.caption == caption; });
+        };
+        QVERIFY(captionSeen(QStringLiteral("Processing: clip.mp4, Please wait.. 0")));
+        QVERIFY(captionSeen(QStringLiteral("Processing: clip.mp4, Please wait.. 1")));
+        // Before the wait caption the bar is untouched; with it comes the start position.
+        for (const Seen& s : seen) {
+            if (s.caption.contains(QStringLiteral("Please wait")))
+                QCOMPARE(s.position, 50);
+            else
+                QCOMPARE(s.position, 7);
+        }
+        QCOMPARE(bar.caption(), QStringLiteral("Processing: clip.mp4"));
+        QCOMPARE(bar.position(), 50);
+    }
+};
+
+QTEST_MAIN(TestEncoderRunner)
+#include "test_encoder_runner.moc"

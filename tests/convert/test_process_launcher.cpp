@@ -1,0 +1,190 @@
+#include "platform/process_launcher.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// Writes an executable shell script.
+QString WriteScript(const QString& path, const QByteArray& body) {
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\n" + body + '\n');
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// Pauses until the process has ended; gives up after a generous time so a fault cannot hang
+// the test run.
+ProcessStatus WaitForEnd(ChildProcess& child) {
+    const QDeadlineTimer deadline(30000);
+    ProcessStatus status = child.readStatus();
+    while (status.running() && !deadline.hasExpired()) {
+        child.pause(100);
+        status = child.readStatus();
+    }
+    return status;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The state letter of a process in /proc ('Z' for a zombie), or 0 when it is gone.
+char ProcState(pid_t pid) {
+    const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close < 0 || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+} // namespace
+
+class TestProcessLauncher : public QObject {
+    Q_OBJECT
+private slots:
+    void startFailureGivesTheSystemError_data() {
+        QTest::addColumn<QByteArray>("setup");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing program") << QByteArray() << ENOENT;
+        QTest::newRow("not executable") << QByteArray("plain") << EACCES;
+    }
+    void startFailureGivesTheSystemError() {
+        QFETCH(QByteArray, setup);
+        QFETCH(int, error);
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("program"));
+        if (!setup.isEmpty()) {
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\nexit 0\n");
+        }
+        const StartResult result = ChildProcess::start(program, {}, 0);
+        QVERIFY(!result.process);
+        QCOMPARE(result.error, error);
+    }
+
+    void argumentsArriveUntouchedWithoutAShell() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("arguments"));
+        const QString program = WriteScript(folder.filePath(QStringLiteral("program")),
+                                            "for a in \"$@\"; do printf '%s|' \"$a\"; done > '" +
+                                                record.toUtf8() + "'");
+        const QStringList arguments = {QStringLiteral("two words"),
+                                       QStringLiteral("it's \"quoted\""),
+                                       QStringLiteral("$HOME `id` $(id)"),
+                                       QStringLiteral("a;b && c | d > e"),
+                                       QStringLiteral("*"),
+                                       QStringLiteral("café"),
+                                       QString(),
+                                       QStringLiteral("-o")};
+        StartResult started = ChildProcess::start(program, arguments, 0);
+        QVERIFY(started.process);
+        QCOMPARE(WaitForEnd(*started.process).state, ProcessStatus::State::Exited);
+        QCOMPARE(QString::fromUtf8(ReadAll(record)), arguments.join(QLatin1Char('|')) + '|');
+    }
+
+    void inheritsFolderAndEnvironmentWithStreamsDiscarded() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record"));
+        const QString program = WriteScript(folder.filePath(QStringLiteral("program")),
+                                            "{ pwd; printf '%s\\n' \"$REEL_LAUNCH_PROBE\"; } > '" +
+                                                record.toUtf8() + "'\nexec sleep 1");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        qputenv("REEL_LAUNCH_PROBE", "inherited value");
+        // A handle of ours that is not closed on exec of its own.
+        const int ours = ::open("/dev/zero", O_RDONLY);
+        StartResult started = ChildProcess::start(program, {}, 0);
+        ::close(ours);
+        QDir::setCurrent(previous);
+        qunsetenv("REEL_LAUNCH_PROBE");
+        QVERIFY(started.process);
+        const pid_t pid = started.process->pid();
+
+        QTRY_COMPARE_WITH_TIMEOUT(ReadAll(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed(),
+                                  QByteArray("sleep"), 10000);
+        const QDir handles(QStringLiteral("/proc/%1/fd").arg(pid));
+        QCOMPARE(
+            handles.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+        for (const QString& handle :
+             {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")})
+            QCOMPARE(QFileInfo(handles.filePath(handle)).symLinkTarget(),
+                     QStringLiteral("/dev/null"));
+
+        QCOMPARE(WaitForEnd(*started.process).state, ProcessStatus::State::Exited);
+        QCOMPARE(QString::fromUtf8(ReadAll(record)),
+                 QDir(folder.path()).canonicalPath() + QStringLiteral("\ninherited value\n"));
+    }
+
+    void exitStatusIsExact_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("number");
+        const int exited = int(ProcessStatus::State::Exited);
+        const int signalled = int(ProcessStatus::State::Signalled);
+        QTest::newRow("success") << QByteArray("exit 0") << exited << 0;
+        QTest::newRow("failure code") << QByteArray("exit 3") << exited << 3;
+        // Exit statuses have eight bits here; the point is that no status reads as running.
+        QTest::newRow("exit 259") << QByteArray("exit 259") << exited << 3;
+        QTest::newRow("exit 255") << QByteArray("exit 255") << exited << 255;
+        QTest::newRow("killed") << QByteArray("kill -KILL $$") << signalled << SIGKILL;
+        QTest::newRow("terminated") << QByteArray("kill -TERM $$") << signalled << SIGTERM;
+    }
+    void exitStatusIsExact() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, state);
+        QFETCH(int, number);
+        QTemporaryDir folder;
+        StartResult started = ChildProcess::start(
+            WriteScript(folder.filePath(QStringLiteral("program")), body), {}, 0);
+        QVERIFY(started.process);
+        const ProcessStatus status = WaitForEnd(*started.process);
+        QCOMPARE(int(status.state), state);
+        QCOMPARE(status.number, number);
+        // Once seen, the end stays known.
+        QCOMPARE(int(started.process->readStatus().state), state);
+    }
+
+    void ignoredSignalsAreNotPassedOn() {
+        QTemporaryDir folder;
+        const QString program =
+            WriteScript(folder.filePath(QStringLiteral("program")), "kill -TERM $$; exit 0");
+        const auto previous = std::signal(SIGTERM, SIG_IGN);
+        StartResult started = ChildProcess::start(program, {}, 0);
+        std::signal(SIGTERM, previous);
+        QVERIFY(started.process);
+        QCOMPARE(int(WaitForEnd(*started.process).state), int(ProcessStatus::State::Signalled));
+    }
+
+    void droppedProcessRunsOnAndIsCollected() {
+        QTemporaryDir folder;
+        const QString marker = folder.filePath(QStringLiteral("finished"));
+        const QString program = WriteScript(folder.filePath(QStringLiteral("program")),
+                                            "sleep 0.3; touch '" + marker.toUtf8() + "'");
+        pid_t pid = 0;
+        {
+            StartResult started = ChildProcess::start(program, {}, 0);
+            QVERIFY(started.process);
+            pid = started.process->pid();
+        }
+        // Nothing stopped it: it runs to its own end.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ProcState(pid), 'Z', 10000);
+        // The next start collects it, so no zombie is left behind.
+        StartResult next = ChildProcess::start(QStringLiteral("/bin/true"), {}, 0);
+        QVERIFY(next.process);
+        QCOMPARE(ProcState(pid), char(0));
+        WaitForEnd(*next.process);
+    }
+};
+
+QTEST_MAIN(TestProcessLauncher)
+#include "test_process_launcher.moc"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Small real media files for tests, made with ffmpeg and examined with ffprobe.
+
+// Writes a one-second MP4 (H.264 video, AAC audio, tiny frame) to path. The first one is
+// encoded; later ones are copies of it. False when ffmpeg failed.
+bool MakeMp4(const QString& path);
+
+// The streams of a media file as "type:codec" in file order, e.g. "video:h264"; empty when
+// ffprobe cannot read the file.
+QStringList ProbeStreams(const QString& path);
