@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/shell_script.h"
+
 #include <QFile>
 #include <QList>
 #include <QStringList>
@@ -11,25 +13,19 @@ class StandInEncoder {
 public:
     StandInEncoder(const QString& encoderPath, const QString& logPath, const QString& behaviour)
         : m_logPath(logPath) {
-        QFile::remove(encoderPath);
-        QFile script(encoderPath);
-        if (!script.open(QIODevice::WriteOnly))
-            return;
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    "{ printf '%s\\n' \"$0\"\n"
-                                    "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
-                                    "  printf '%s\\n' '--end--'; } >> '%1'\n"
-                                    "prev=; src=; out=\n"
-                                    "for a in \"$@\"; do\n"
-                                    "  [ \"$prev\" = -o ] && out=$a\n"
-                                    "  [ \"$a\" = -o ] && src=$prev\n"
-                                    "  prev=$a\n"
-                                    "done\n")
-                         .arg(logPath)
-                         .toUtf8() +
-                     behaviour.toUtf8() + '\n');
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                              QFileDevice::ExeOwner);
+        WriteShellScript(encoderPath,
+                         QStringLiteral("{ printf '%s\\n' \"$0\"\n"
+                                        "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
+                                        "  printf '%s\\n' '--end--'; } >> '%1'\n"
+                                        "prev=; src=; out=\n"
+                                        "for a in \"$@\"; do\n"
+                                        "  [ \"$prev\" = -o ] && out=$a\n"
+                                        "  [ \"$a\" = -o ] && src=$prev\n"
+                                        "  prev=$a\n"
+                                        "done\n")
+                                 .arg(logPath)
+                                 .toUtf8() +
+                             behaviour.toUtf8());
     }
 
     // Every call so far: the path it was run by, then its arguments.

@@ -1,5 +1,6 @@
 #include "app/caption_progress_bar.h"
 #include "convert/encoder_runner.h"
+#include "support/shell_script.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,14 +10,6 @@
 #include <csignal>
 
 namespace {
-QString WriteScript(const QString& path, const QByteArray& body) {
-    QFile script(path);
-    if (!script.open(QIODevice::WriteOnly))
-        return {};
-    script.write("#!/bin/sh\n" + body + '\n');
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
-}
 
 struct Seen {
     QString caption;
@@ -48,7 +41,7 @@ private slots:
         QTemporaryDir folder;
         const QString program = folder.filePath(QStringLiteral("program"));
         if (!body.isEmpty())
-            WriteScript(program, body);
+            WriteShellScript(program, body);
         const RunOutcome outcome = RunAndWait(program, {}, 0, nullptr, QString(), 0, 1);
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.detail, detail);
@@ -83,8 +76,8 @@ private slots:
         bar.setCaption(QStringLiteral("something else"));
         bar.setPosition(7);
         const RunOutcome outcome =
-            RunAndWait(WriteScript(folder.filePath(QStringLiteral("program")), "sleep 0.3"), {}, 0,
-                       &bar, base, 50, 2);
+            RunAndWait(WriteShellScript(folder.filePath(QStringLiteral("program")), "sleep 0.3"),
+                       {}, 0, &bar, base, 50, 2);
         QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
         QCOMPARE(bar.caption(), closing);
         QCOMPARE(bar.position(), 7);
@@ -103,8 +96,8 @@ private slots:
         });
         watch.start(20);
         const RunOutcome outcome =
-            RunAndWait(WriteScript(folder.filePath(QStringLiteral("program")), "sleep 6.5"), {}, 0,
-                       &bar, QStringLiteral("Processing: clip.mp4"), 50, 4);
+            RunAndWait(WriteShellScript(folder.filePath(QStringLiteral("program")), "sleep 6.5"),
+                       {}, 0, &bar, QStringLiteral("Processing: clip.mp4"), 50, 4);
         watch.stop();
         QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
 

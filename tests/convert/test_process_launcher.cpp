@@ -1,4 +1,5 @@
 #include "platform/process_launcher.h"
+#include "support/shell_script.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,15 +12,6 @@
 #include <unistd.h>
 
 namespace {
-// Writes an executable shell script.
-QString WriteScript(const QString& path, const QByteArray& body) {
-    QFile script(path);
-    if (!script.open(QIODevice::WriteOnly))
-        return {};
-    script.write("#!/bin/sh\n" + body + '\n');
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
-}
 
 // Pauses until the process has ended; gives up after a generous time so a fault cannot hang
 // the test run.
@@ -73,9 +65,9 @@ private slots:
     void argumentsArriveUntouchedWithoutAShell() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("arguments"));
-        const QString program = WriteScript(folder.filePath(QStringLiteral("program")),
-                                            "for a in \"$@\"; do printf '%s|' \"$a\"; done > '" +
-                                                record.toUtf8() + "'");
+        const QString program = WriteShellScript(
+            folder.filePath(QStringLiteral("program")),
+            "for a in \"$@\"; do printf '%s|' \"$a\"; done > '" + record.toUtf8() + "'");
         const QStringList arguments = {QStringLiteral("two words"),
                                        QStringLiteral("it's \"quoted\""),
                                        QStringLiteral("$HOME `id` $(id)"),
@@ -93,9 +85,10 @@ private slots:
     void inheritsFolderAndEnvironmentWithStreamsDiscarded() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record"));
-        const QString program = WriteScript(folder.filePath(QStringLiteral("program")),
-                                            "{ pwd; printf '%s\\n' \"$REEL_LAUNCH_PROBE\"; } > '" +
-                                                record.toUtf8() + "'\nexec sleep 1");
+        const QString program =
+            WriteShellScript(folder.filePath(QStringLiteral("program")),
+                             "{ pwd; printf '%s\\n' \"$REEL_LAUNCH_PROBE\"; } > '" +
+                                 record.toUtf8() + "'\nexec sleep 1");
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(folder.path()));
         qputenv("REEL_LAUNCH_PROBE", "inherited value");
@@ -144,7 +137,7 @@ private slots:
         QFETCH(int, number);
         QTemporaryDir folder;
         StartResult started = ChildProcess::start(
-            WriteScript(folder.filePath(QStringLiteral("program")), body), {}, 0);
+            WriteShellScript(folder.filePath(QStringLiteral("program")), body), {}, 0);
         QVERIFY(started.process);
         const ProcessStatus status = WaitForEnd(*started.process);
         QCOMPARE(int(status.state), state);
@@ -156,7 +149,7 @@ private slots:
     void ignoredSignalsAreNotPassedOn() {
         QTemporaryDir folder;
         const QString program =
-            WriteScript(folder.filePath(QStringLiteral("program")), "kill -TERM $$; exit 0");
+            WriteShellScript(folder.filePath(QStringLiteral("program")), "kill -TERM $$; exit 0");
         const auto previous = std::signal(SIGTERM, SIG_IGN);
         StartResult started = ChildProcess::start(program, {}, 0);
         std::signal(SIGTERM, previous);
@@ -167,8 +160,8 @@ private slots:
     void droppedProcessRunsOnAndIsCollected() {
         QTemporaryDir folder;
         const QString marker = folder.filePath(QStringLiteral("finished"));
-        const QString program = WriteScript(folder.filePath(QStringLiteral("program")),
-                                            "sleep 0.3; touch '" + marker.toUtf8() + "'");
+        const QString program = WriteShellScript(folder.filePath(QStringLiteral("program")),
+                                                 "sleep 0.3; touch '" + marker.toUtf8() + "'");
         pid_t pid = 0;
         {
             StartResult started = ChildProcess::start(program, {}, 0);
