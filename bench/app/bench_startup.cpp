@@ -5,6 +5,8 @@
 #include "app/settings.h"
 #include "filelist/sample_files.h"
 #include "platform/scripted_prompts.h"
+#include "support/offscreen_window.h"
+#include "support/statistics.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,11 +53,6 @@ double StartOnce(Scenario& scenario, const QString& settingsPath, const QString&
     }
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 bool Copy(const QString& from, const QString& to) {
     QDir().mkpath(QFileInfo(to).path());
     return QFile::copy(from, to);
@@ -63,8 +60,7 @@ bool Copy(const QString& from, const QString& to) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferOffscreenPlatform();
     QApplication application(argc, argv);
     QTemporaryDir root;
     const QString skinned = root.filePath(QStringLiteral("skinned"));

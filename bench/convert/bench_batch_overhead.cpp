@@ -1,10 +1,9 @@
 // How much longer "Start Converting" takes for 20 small MP4 files than the same 20 encoder
 // commands run back to back with nothing around them.
-#include "app/form1.h"
-#include "app/settings.h"
 #include "convert/conversion_batch.h"
 #include "filelist/file_list_model.h"
-#include "platform/scripted_prompts.h"
+#include "support/offscreen_window.h"
+#include "support/statistics.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,15 +80,10 @@ double OwnCpuMs() {
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferOffscreenPlatform();
     QApplication application(argc, argv);
 
     QTemporaryDir root;
@@ -111,9 +105,9 @@ int main(int argc, char* argv[]) {
         QFile::copy(clip, files.last());
     }
 
-    ScriptedPrompts prompts;
-    SettingsStore settings(root.filePath(QStringLiteral("config/Brindleco.ini")));
-    Form1 form({prompts, settings, program, [] {}});
+    OffscreenWindow window(program, root.filePath(QStringLiteral("config/Brindleco.ini")));
+    Form1& form = window.form;
+    ScriptedPrompts& prompts = window.prompts;
     form.SetShortTitle();
     form.fileList().addMany(files);
     form.Option1->setChecked(true);

@@ -1,10 +1,9 @@
 // The program's own processor time while it waits for an encoder that takes its time, and
 // how soon the wait ends once the encoder has exited.
 #include "app/caption_progress_bar.h"
-#include "app/form1.h"
-#include "app/settings.h"
 #include "convert/encoder_runner.h"
-#include "platform/scripted_prompts.h"
+#include "support/offscreen_window.h"
+#include "support/statistics.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,11 +29,6 @@ double CpuSeconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double DirectRunMs(const char* program) {
     QElapsedTimer clock;
     clock.start();
@@ -49,12 +43,11 @@ double DirectRunMs(const char* program) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferOffscreenPlatform();
     QApplication application(argc, argv);
     QTemporaryDir root;
-    ScriptedPrompts prompts;
-    SettingsStore settings(root.filePath(QStringLiteral("Brindleco.ini")));
-    Form1 form({prompts, settings, root.path(), [] {}});
+    OffscreenWindow window(root.path(), root.filePath(QStringLiteral("Brindleco.ini")));
+    Form1& form = window.form;
     form.show();
     CaptionProgressBar& bar = *form.ProgressBar1;
 

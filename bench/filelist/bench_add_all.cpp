@@ -1,9 +1,8 @@
 // Adds all files of a generated tree of 5,000 folders and 100,000 files through the window's
 // "Add All MP4 File(s) In Folder" button and compares the time with find's on the same tree.
-#include "app/form1.h"
-#include "app/settings.h"
 #include "filelist/file_list_model.h"
-#include "platform/scripted_prompts.h"
+#include "support/offscreen_window.h"
+#include "support/statistics.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,11 +48,6 @@ int MakeTree(const QString& root) {
     return folders;
 }
 
-double Median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct FindRun {
     double ms;
     QStringList paths;
@@ -73,16 +67,16 @@ FindRun RunFind(const QString& tree) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir work;
     const QString tree = work.filePath(QStringLiteral("tree"));
     const int folders = MakeTree(tree);
     std::printf("tree: %d folders, %d files\n", folders, folders * FilesPerFolder);
 
-    ScriptedPrompts prompts;
-    SettingsStore settings(work.filePath(QStringLiteral("config/Brindleco.ini")));
-    Form1 form(Form1Services{prompts, settings, work.path(), [] {}});
+    OffscreenWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
+    Form1& form = window.form;
+    ScriptedPrompts& prompts = window.prompts;
     form.SetShortTitle();
     form.showCentred();
     QApplication::processEvents();

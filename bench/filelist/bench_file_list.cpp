@@ -1,12 +1,10 @@
 // The file list at 100,000 entries, in a shown window: appending them one by one as the commands
 // do, a lookup that finds nothing, the memory they take, a removal, a move by dragging and a
 // clear.
-#include "app/form1.h"
-#include "app/settings.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "filelist/list_commands.h"
-#include "platform/scripted_prompts.h"
+#include "support/offscreen_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,13 +49,11 @@ void Report(const char* what, double value, const char* unit, const char* target
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferOffscreenPlatform();
     QApplication application(argc, argv);
     QTemporaryDir root;
-    ScriptedPrompts prompts;
-    SettingsStore settings(root.filePath(QStringLiteral("Brindleco.ini")));
-    Form1 form({prompts, settings, root.path(), [] {}});
+    OffscreenWindow window(root.path(), root.filePath(QStringLiteral("Brindleco.ini")));
+    Form1& form = window.form;
     form.SetShortTitle();
     form.fileList().addColumn(QStringLiteral("MP4 File(s)"));
     form.ListView1->header()->resizeSection(0, 467);
