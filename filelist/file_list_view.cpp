@@ -1,5 +1,6 @@
 #include "filelist/file_list_view.h"
 
+#include "app/appearance.h"
 #include "app/form1.h"
 #include "filelist/drag_cursor.h"
 #include "filelist/drop.h"
@@ -60,9 +61,8 @@ void FileListView::itemClick() {
 }
 
 void FileListView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_form && m_form->mousePointer() != Form1::BusyPointer &&
-        m_form->mousePointer() != Form1::DefaultPointer)
-        m_form->setMousePointer(Form1::DefaultPointer);
+    if (m_form)
+        ShowDefaultCursor(*m_form);
     if (!m_mover || !m_mover->armed()) {
         QTreeView::mouseMoveEvent(event);
         return;
