@@ -54,6 +54,20 @@ struct SpawnSettings {
     SpawnSettings& operator=(const SpawnSettings&) = delete;
 };
 
+// With the end-of-child signal ignored, as some launchers leave it, the system reaps children
+// itself and their exit status can never be read; waiting needs the default disposition.
+void RestoreChildEndSignal() {
+    struct sigaction current {};
+    if (::sigaction(SIGCHLD, nullptr, &current) != 0)
+        return;
+    if (current.sa_handler != SIG_IGN && (current.sa_flags & SA_NOCLDWAIT) == 0)
+        return;
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(SIGCHLD, &standard, nullptr);
+}
+
 int OpenPidfd(pid_t pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
@@ -61,6 +75,7 @@ int OpenPidfd(pid_t pid) {
 
 StartResult ChildProcess::start(const QString& program, const QStringList& arguments,
                                 int /*windowStyle*/) {
+    RestoreChildEndSignal();
     CollectEndedChildren();
 
     std::vector<QByteArray> encoded;

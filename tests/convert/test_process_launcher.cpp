@@ -157,6 +157,20 @@ private slots:
         QCOMPARE(int(WaitForEnd(*started.process).state), int(ProcessStatus::State::Signalled));
     }
 
+    void exitStatusIsReadWhenStartedWithChildEndsIgnored() {
+        // Some launchers start programs with this signal ignored; the system would then reap
+        // every child itself and no exit status could be read.
+        const auto previous = std::signal(SIGCHLD, SIG_IGN);
+        QTemporaryDir folder;
+        StartResult started = ChildProcess::start(
+            WriteShellScript(folder.filePath(QStringLiteral("program")), "exit 3"), {}, 0);
+        QVERIFY(started.process);
+        const ProcessStatus status = WaitForEnd(*started.process);
+        std::signal(SIGCHLD, previous);
+        QCOMPARE(int(status.state), int(ProcessStatus::State::Exited));
+        QCOMPARE(status.number, 3);
+    }
+
     void droppedProcessRunsOnAndIsCollected() {
         QTemporaryDir folder;
         const QString marker = folder.filePath(QStringLiteral("finished"));
