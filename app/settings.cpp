@@ -30,7 +30,9 @@ QString SettingsStore::read(const QString& key, const QString& defaultValue) con
 void SettingsStore::write(const QString& key, const QString& value) {
     const QString where = QDir::toNativeSeparators(m_path);
     QSettings settings(m_path, QSettings::IniFormat);
-    // Writing over a file that could not be read would lose every other value in it.
+    // Writing over a file that could not be read would lose every other value in it. The file
+    // is read on first use, so its status is known only after a read.
+    settings.contains(key);
     if (settings.status() == QSettings::FormatError)
         throw AppError(ErrorNumber::General,
                        QStringLiteral("The settings file %1 is damaged, so the setting \"%2\" "

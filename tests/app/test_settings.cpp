@@ -109,11 +109,19 @@ private slots:
         QVERIFY(file.open(QIODevice::Append));
         file.write("\n[Reelwright%20Converter%20Software\n\x01\x02=\n");
         file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
         try {
             damaged.write(SettingKey::Extension, "avi");
-        } catch (const AppError&) {
+            QFAIL("the write to a damaged file did not fail");
+        } catch (const AppError& error) {
+            // It says what happened: nothing was written because the file is damaged.
+            QVERIFY2(error.description().contains("is damaged"), qPrintable(error.description()));
+            QVERIFY(!error.description().contains("could not be saved"));
         }
-        QCOMPARE(SettingsStore(damagedPath).read(SettingKey::LastFolder, ""), QString("/videos"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 };
 
