@@ -57,6 +57,25 @@ bool MakeMp4(const QString& path) {
     return QFile::copy(clip, path);
 }
 
+bool MakeClip(const QString& path, const QStringList& options, bool withSound) {
+    QStringList arguments = {
+        QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+        QStringLiteral("error"),        QStringLiteral("-y"),
+        QStringLiteral("-f"),           QStringLiteral("lavfi"),
+        QStringLiteral("-i"),           QStringLiteral("testsrc=size=64x48:rate=10:duration=1")};
+    if (withSound)
+        arguments += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=1"), QStringLiteral("-shortest")};
+    return Run(QStringLiteral("ffmpeg"), arguments + options + QStringList{path});
+}
+
+bool EncodeWithRealEncoder(const QString& source, const QString& output) {
+    return Run(QStringLiteral(REEL_MENCODER_PATH),
+               {QStringLiteral("-really-quiet"), QStringLiteral("-oac"), QStringLiteral("pcm"),
+                QStringLiteral("-ovc"), QStringLiteral("copy"), source, QStringLiteral("-o"),
+                output});
+}
+
 QStringList ProbeStreams(const QString& path) {
     QByteArray output;
     if (!Run(QStringLiteral("ffprobe"),

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Random access to the bytes of one file, so that the media checks can look at a few headers
+// of a file of many gigabytes without reading it, and tests can hand them bytes in memory.
+struct ByteSource {
+    qint64 size = 0;
+    // Up to length bytes from offset; fewer, or none, past the end or after a read error.
+    std::function<QByteArray(qint64 offset, qint64 length)> read;
+
+    static ByteSource FromBytes(const QByteArray& bytes);
+};
+
+// Opens the file at path and runs check on its bytes; false when it cannot be opened.
+bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSource&)>& check);
+
+// A little-endian and a big-endian number at an offset of bytes that are long enough.
+quint32 LittleEndian32(const QByteArray& bytes, qsizetype offset);
+quint32 BigEndian32(const QByteArray& bytes, qsizetype offset);
+quint64 BigEndian64(const QByteArray& bytes, qsizetype offset);
