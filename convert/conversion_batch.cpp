@@ -2,67 +2,20 @@
 
 #include "app/caption_progress_bar.h"
 #include "app/form1.h"
+#include "convert/avi_file.h"
 #include "convert/error_report.h"
+#include "convert/mp4_file.h"
+#include "convert/output_guard.h"
+#include "convert/seen_files.h"
 #include "filelist/file_list_model.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSet>
 #include <cmath>
 #include <cstring>
-#include <optional>
-#include <sys/stat.h>
-#include <utility>
-
-namespace {
-QString CleanAbsolute(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// The file a path names, when it exists.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
-}
-
-size_t qHash(const FileIdentity& identity, size_t seed = 0) {
-    return qHashMulti(seed, identity.device, identity.inode);
-}
-
-// The outputs this batch has written, so that a later file never replaces one of them.
-class WrittenOutputs {
-public:
-    void add(const QString& output) {
-        m_paths.insert(CleanAbsolute(output));
-        if (const auto identity = IdentityOf(output))
-            m_files.insert(*identity);
-    }
-
-    bool contains(const QString& output) const {
-        if (m_paths.contains(CleanAbsolute(output)))
-            return true;
-        const auto identity = IdentityOf(output);
-        return identity && m_files.contains(*identity);
-    }
-
-private:
-    QSet<QString> m_paths;
-    QSet<FileIdentity> m_files;
-};
-} // namespace
 
 QString EncoderPath(const QString& programFolder, PathStyle style) {
     const QString name =
@@ -118,34 +71,20 @@ QString EncoderFailureReason(const RunOutcome& outcome, const QString& output) {
     const QFileInfo written(output);
     if (!written.isFile() || written.size() == 0)
         return QStringLiteral("the encoder wrote no output file");
+    // The encoder ends well even when the disk filled up under it; only a whole file counts.
+    if (!CheckFileBytes(output, IsWholeAvi))
+        return QStringLiteral("the output %1 is incomplete (is the disk full?)").arg(output);
     return {};
 }
 
-QString OwnSourceRefusal(const QString& source, const QString& output) {
-    const bool samePath =
-        CleanAbsolute(source).compare(CleanAbsolute(output), Qt::CaseInsensitive) == 0;
-    const auto sourceFile = IdentityOf(source);
-    const bool sameFile = sourceFile && sourceFile == IdentityOf(output);
-    if (samePath || sameFile)
-        return QStringLiteral("its output would replace the file itself, so it was left as it "
-                              "is");
-    return {};
+QString OutputFolderRefusal(const QString& folderText) {
+    if (IsFolder(folderText))
+        return {};
+    return QStringLiteral("the output folder \"%1\" does not exist").arg(folderText);
 }
 
-QString BatchEndMessage(const QList<FailedFile>& failed, int handled) {
-    QString message = QStringLiteral("Done.");
-    if (failed.isEmpty())
-        return message;
-    message += QStringLiteral("\n\n%1 of %2 file(s) could not be converted:")
-                   .arg(failed.size())
-                   .arg(handled);
-    const qsizetype listed = std::min<qsizetype>(failed.size(), MaxListedFailures);
-    for (qsizetype i = 0; i < listed; ++i)
-        message += QLatin1Char('\n') + GetFileNamePart(failed[i].source) + QStringLiteral(": ") +
-                   failed[i].reason;
-    if (failed.size() > listed)
-        message += QStringLiteral("\nand %1 more").arg(failed.size() - listed);
-    return message;
+bool ConvertedWithoutSound(const QString& source, const QString& output) {
+    return CheckFileBytes(source, Mp4HasSoundTrack) && !CheckFileBytes(output, AviHasSoundStream);
 }
 
 void RunConversionBatch(Form1& form) {
@@ -186,9 +125,10 @@ void RunConversionBatch(Form1& form) {
     if (ready) {
         int total = 0;
         guard.step(108, [&] { total = list.count(); });
-        QList<FailedFile> failed;
-        int handled = 0;
-        WrittenOutputs written;
+        BatchReport report;
+        OutputGuard outputs;
+        SeenFiles converted;
+        SeenFiles refused;
 
         for (int i = 1; i <= total; ++i) {
             guard.step(110, [&] { form.setMousePointer(Form1::BusyPointer); });
@@ -202,6 +142,13 @@ void RunConversionBatch(Form1& form) {
             });
             if (!present)
                 continue;
+            // A source listed again is converted once; a failed one is named once.
+            if (converted.contains(source)) {
+                report.repeated.append(source);
+                continue;
+            }
+            if (refused.contains(source))
+                continue;
             guard.step(114, [&] { bar.setPosition(BarPositionFor(i, list.count())); });
             guard.step(116, [&] {
                 bar.setCaption(QStringLiteral("Processing: ") + GetFileNamePart(source));
@@ -212,8 +159,15 @@ void RunConversionBatch(Form1& form) {
             QString output;
             guard.step(122,
                        [&] { output = StripExtension(source) + QLatin1Char('.') + extension; });
+            // The folder text may have changed since the batch began; an empty or stale one
+            // must not send the output elsewhere, such as to the root folder.
+            QString reason;
             if (guard.test(124, [&] { return form.Option1->isChecked(); })) {
-                guard.step(126, [&] { output = OutputInFolder(form.Text1->text(), output); });
+                guard.step(126, [&] {
+                    const QString folder = form.Text1->text();
+                    reason = OutputFolderRefusal(folder);
+                    output = OutputInFolder(folder, output);
+                });
             } else if (guard.test(128, [&] { return form.Option2->isChecked(); })) {
                 guard.step(130, [&] { output = OutputInFolder(GetFolderPart(source), output); });
             }
@@ -222,12 +176,9 @@ void RunConversionBatch(Form1& form) {
             QStringList arguments;
             guard.step(134, [&] { arguments = EncoderArguments(source, output); });
             guard.step(138, [&] {
-                ++handled;
-                QString reason = OwnSourceRefusal(source, output);
-                if (reason.isEmpty() && written.contains(output))
-                    reason = QStringLiteral("its output %1 was already written by an earlier "
-                                            "file of this batch, and was kept")
-                                 .arg(output);
+                ++report.handled;
+                if (reason.isEmpty())
+                    reason = outputs.refusal(source, output, list.entries(), list.revision());
                 if (reason.isEmpty()) {
                     try {
                         const RunOutcome outcome =
@@ -235,21 +186,28 @@ void RunConversionBatch(Form1& form) {
                                        list.count());
                         reason = EncoderFailureReason(outcome, output);
                     } catch (...) {
-                        failed.append({source, QStringLiteral("the wait for the encoder failed")});
+                        report.failed.append(
+                            {source, QStringLiteral("the wait for the encoder failed")});
+                        refused.add(source);
                         throw;
                     }
-                    if (reason.isEmpty())
-                        written.add(output);
                 }
-                if (!reason.isEmpty())
-                    failed.append({source, reason});
+                if (!reason.isEmpty()) {
+                    report.failed.append({source, reason});
+                    refused.add(source);
+                    return;
+                }
+                outputs.claim(output);
+                converted.add(source);
+                if (ConvertedWithoutSound(source, output))
+                    report.withoutSound.append(source);
             });
         }
 
         guard.step(142, [&] { form.setMousePointer(Form1::DefaultPointer); });
         guard.step(144, [&] { bar.setPosition(0); });
         guard.step(146, [&] { bar.setCaption(QStringLiteral("Progress Bar")); });
-        guard.step(148, [&] { tell(BatchEndMessage(failed, handled)); });
+        guard.step(148, [&] { tell(BatchEndMessage(report)); });
     }
     guard.step(154, [&] { form.IsConverting = false; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/batch_report.h"
 #include "convert/encoder_runner.h"
 #include "convert/path_helpers.h"
 
@@ -29,17 +30,11 @@ QString OutputInFolder(const QString& folder, const QString& output,
 // The bar position for file index of count: the whole part of index / count * 100.
 int BarPositionFor(int index, int count);
 
-// Why a file could not be converted, or empty text when it could.
+// Why a file could not be converted, or empty text when it could: it did not start or end
+// well, or its output is missing, empty or not a whole AVI file.
 QString EncoderFailureReason(const RunOutcome& outcome, const QString& output);
-// The reason to refuse an output that is the source itself, or empty text.
-QString OwnSourceRefusal(const QString& source, const QString& output);
-
-struct FailedFile {
-    QString source;
-    QString reason;
-};
-
-// The closing message: "Done." alone when every handled file converted; otherwise the failed
-// files follow, at most MaxListedFailures of them by name.
-inline constexpr int MaxListedFailures = 20;
-QString BatchEndMessage(const QList<FailedFile>& failed, int handled);
+// The reason to refuse a file when the folder text of "Save results to this folder" names no
+// folder, or empty text.
+QString OutputFolderRefusal(const QString& folderText);
+// True when the source has a sound track and its converted output has none.
+bool ConvertedWithoutSound(const QString& source, const QString& output);

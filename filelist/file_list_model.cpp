@@ -5,10 +5,12 @@
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void FileListModel::countIn(const QString& text) {
+    ++m_revision;
     ++m_counts[text];
 }
 
 void FileListModel::countOut(const QString& text) {
+    ++m_revision;
     const auto found = m_counts.find(text);
     if (found != m_counts.end() && --found.value() == 0)
         m_counts.erase(found);
@@ -70,6 +72,7 @@ void FileListModel::clear() {
     beginResetModel();
     m_entries.clear();
     m_counts.clear();
+    ++m_revision;
     endResetModel();
 }
 

@@ -23,6 +23,9 @@ public:
     // True when an entry has exactly this text (case-sensitive).
     bool IsInList(const QString& text) const { return m_counts.contains(text); }
     const QStringList& entries() const { return m_entries; }
+    // Changes with every change of the entries, so that what is derived from them can tell
+    // when to derive it again.
+    quint64 revision() const { return m_revision; }
 
     // The header of the single column, once start-up has added it.
     void addColumn(const QString& header);
@@ -39,5 +42,6 @@ private:
 
     QStringList m_entries;
     QHash<QString, int> m_counts;
+    quint64 m_revision = 0;
     QStringList m_headers;
 };

@@ -6,9 +6,24 @@
 #include <QList>
 #include <QStringList>
 
+// A stand-in behaviour that writes a whole AVI file, as far as its chunk sizes go, holding the
+// source path as a trace of which file produced it.
+inline const char* WriteWholeAvi = "write_whole_avi";
+
+// The source path traced in an output of WriteWholeAvi; empty when there is none.
+inline QByteArray TraceIn(const QString& output) {
+    QFile file(output);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray trace = file.readAll().mid(12);
+    if (trace.endsWith('\0'))
+        trace.chop(1);
+    return trace;
+}
+
 // A shell script put in the encoder's place. It logs every call (the path it was run by, then
 // each argument) and then runs the given behaviour, which may use $src (the argument before
-// "-o") and $out (the one after it).
+// "-o"), $out (the one after it) and write_whole_avi.
 class StandInEncoder {
 public:
     StandInEncoder(const QString& encoderPath, const QString& logPath, const QString& behaviour)
@@ -16,14 +31,27 @@ public:
         WriteShellScript(encoderPath,
                          QStringLiteral("{ printf '%s\\n' \"$0\"\n"
                                         "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
-                                        "  printf '%s\\n' '--end--'; } >> '%1'\n"
-                                        "prev=; src=; out=\n"
-                                        "for a in \"$@\"; do\n"
-                                        "  [ \"$prev\" = -o ] && out=$a\n"
-                                        "  [ \"$a\" = -o ] && src=$prev\n"
-                                        "  prev=$a\n"
-                                        "done\n")
-                                 .arg(logPath)
+                                        "  printf '%s\\n' '--end--'; } >> '")
+                                 .toUtf8() +
+                             logPath.toUtf8() +
+                             QStringLiteral("'\n"
+                                            "prev=; src=; out=\n"
+                                            "for a in \"$@\"; do\n"
+                                            "  [ \"$prev\" = -o ] && out=$a\n"
+                                            "  [ \"$a\" = -o ] && src=$prev\n"
+                                            "  prev=$a\n"
+                                            "done\n"
+                                            "write_whole_avi() {\n"
+                                            "  n=$(printf '%s' \"$src\" | wc -c)\n"
+                                            "  size=$((4 + n + n % 2))\n"
+                                            "  byte() { printf \"\\\\$(printf '%03o' "
+                                            "$(( ($1 >> $2) & 255 )))\"; }\n"
+                                            "  { printf RIFF; byte $size 0; byte $size 8\n"
+                                            "    byte $size 16; byte $size 24\n"
+                                            "    printf 'AVI %s' \"$src\"\n"
+                                            "    if [ $((n % 2)) = 1 ]; then printf '\\000'; fi\n"
+                                            "  } > \"$out\"\n"
+                                            "}\n")
                                  .toUtf8() +
                              behaviour.toUtf8());
     }

@@ -11,12 +11,12 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 enum class Save { ToFolder, BesideSource, Neither };
 
-// Writes the source path into the output, as a trace of which file produced it.
-const char* WriteOutput = "printf '%s' \"$src\" > \"$out\"";
+const char* WriteOutput = WriteWholeAvi;
 
 struct BatchWindow : TestWindow {
     BatchWindow() { form->SetShortTitle(); }
@@ -190,7 +190,7 @@ private slots:
                                   QStringLiteral("copy"), sourcePath,
                                   QStringLiteral("-o"),   outputPath};
         QCOMPARE(encoder.calls(), QList<QStringList>{call});
-        QCOMPARE(ReadAll(outputPath), sourcePath.toUtf8());
+        QCOMPARE(TraceIn(outputPath), sourcePath.toUtf8());
         QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
     }
 
@@ -259,25 +259,34 @@ private slots:
                                           "  *killed*) kill -KILL $$;;\n"
                                           "  *nothing*) exit 0;;\n"
                                           "  *empty*) : > \"$out\"; exit 0;;\n"
-                                          "  *) printf x > \"$out\";;\n"
+                                          // Cut short as a full disk leaves it, or not AVI.
+                                          "  *cut*) write_whole_avi; printf more >> \"$out\";;\n"
+                                          "  *garbage*) printf x > \"$out\";;\n"
+                                          "  *) write_whole_avi;;\n"
                                           "esac"));
         const QString out = window.workFolder(QStringLiteral("out"));
-        for (const char* name :
-             {"good1.mp4", "exit2.mp4", "killed.mp4", "nothing.mp4", "empty.mp4", "good2.mp4"})
-            window.form->fileList().add(
-                window.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
+        const QStringList names = {"good1.mp4", "exit2.mp4", "killed.mp4",  "nothing.mp4",
+                                   "empty.mp4", "cut.mp4",   "garbage.mp4", "good2.mp4"};
+        QStringList sources;
+        for (const QString& name : names)
+            sources.append(window.makeFile(QStringLiteral("videos/") + name));
+        window.form->fileList().addMany(sources);
         window.choose(Save::ToFolder, out);
 
         window.form->PushButton2_Click();
 
-        QCOMPARE(encoder.calls().size(), 6);
-        QCOMPARE(
-            window.prompts.messageTexts(),
-            QStringList{QStringLiteral("Done.\n\n4 of 6 file(s) could not be converted:\n"
-                                       "exit2.mp4: the encoder failed with exit code 2\n"
-                                       "killed.mp4: the encoder was stopped by signal 9 (Killed)\n"
-                                       "nothing.mp4: the encoder wrote no output file\n"
-                                       "empty.mp4: the encoder wrote no output file")});
+        QCOMPARE(encoder.calls().size(), 8);
+        // Each failed file by its full path, so that files of the same name can be told apart.
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Done.\n\n6 of 8 file(s) could not be converted:\n") +
+                             sources[1] + ": the encoder failed with exit code 2\n" + sources[2] +
+                             ": the encoder was stopped by signal 9 (Killed)\n" + sources[3] +
+                             ": the encoder wrote no output file\n" + sources[4] +
+                             ": the encoder wrote no output file\n" + sources[5] + ": the output " +
+                             out + "/cut.avi is incomplete (is the disk full?)\n" + sources[6] +
+                             ": the output " + out +
+                             "/garbage.avi is incomplete (is the disk "
+                             "full?)"});
         QVERIFY(!window.form->IsConverting);
     }
 
@@ -287,15 +296,16 @@ private slots:
         QFile::remove(window.encoderPath());
         window.makeFile(QStringLiteral("program/mencoder"), "#!/no/such/interpreter\n");
         QFile(window.encoderPath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        window.form->fileList().add(window.makeFile(QStringLiteral("videos/a.mp4")));
+        const QString source = window.makeFile(QStringLiteral("videos/a.mp4"));
+        window.form->fileList().add(source);
         window.choose(Save::BesideSource);
 
         window.form->PushButton2_Click();
 
         QCOMPARE(window.prompts.messageTexts(),
-                 QStringList{QStringLiteral("Done.\n\n1 of 1 file(s) could not be converted:\n"
-                                            "a.mp4: the encoder could not be started (No such "
-                                            "file or directory)")});
+                 QStringList{QStringLiteral("Done.\n\n1 of 1 file(s) could not be converted:\n") +
+                             source +
+                             ": the encoder could not be started (No such file or directory)"});
     }
 
     void longFailureListIsCut() {
@@ -304,10 +314,10 @@ private slots:
         QStringList expected = {QStringLiteral("Done."), QString(),
                                 QStringLiteral("23 of 23 file(s) could not be converted:")};
         for (int i = 1; i <= 23; ++i) {
-            const QString name = QStringLiteral("f%1.mp4").arg(i);
-            window.form->fileList().add(window.makeFile(QStringLiteral("videos/") + name));
+            const QString source = window.makeFile(QStringLiteral("videos/f%1.mp4").arg(i));
+            window.form->fileList().add(source);
             if (i <= 20)
-                expected.append(name + QStringLiteral(": the encoder failed with exit code 1"));
+                expected.append(source + QStringLiteral(": the encoder failed with exit code 1"));
         }
         expected.append(QStringLiteral("and 3 more"));
         window.choose(Save::BesideSource);
@@ -348,7 +358,7 @@ private slots:
         QCOMPARE(ReadAll(sourcePath), QByteArray("precious"));
         QCOMPARE(window.prompts.messageTexts(),
                  QStringList{QStringLiteral("Done.\n\n1 of 1 file(s) could not be converted:\n") +
-                             QFileInfo(sourcePath).fileName() +
+                             sourcePath +
                              QStringLiteral(": its output would replace the file itself, so it "
                                             "was left as it is")});
     }
@@ -367,13 +377,163 @@ private slots:
 
         QCOMPARE(encoder.calls().size(), 2);
         QCOMPARE(SourceOf(encoder.calls()[1]), other);
-        QCOMPARE(ReadAll(out + QStringLiteral("/clip.avi")), first.toUtf8());
+        QCOMPARE(TraceIn(out + QStringLiteral("/clip.avi")), first.toUtf8());
         QCOMPARE(window.prompts.messageTexts(),
-                 QStringList{QStringLiteral("Done.\n\n1 of 3 file(s) could not be converted:\n"
-                                            "clip.mp4: its output ") +
-                             out +
+                 QStringList{QStringLiteral("Done.\n\n1 of 3 file(s) could not be converted:\n") +
+                             second + QStringLiteral(": its output ") + out +
                              QStringLiteral("/clip.avi was already written by an earlier "
                                             "file of this batch, and was kept")});
+    }
+
+    void listedFileIsNeverWrittenOver_data() {
+        QTest::addColumn<int>("save");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("listedAs"); // how the AVI is listed, relative to the root
+        QTest::newRow("beside the source") << int(Save::BesideSource) << ""
+                                           << "videos/clip.avi";
+        QTest::newRow("in the output folder") << int(Save::ToFolder) << "out"
+                                              << "out/clip.avi";
+        QTest::newRow("listed through a linked folder") << int(Save::BesideSource) << ""
+                                                        << "link/clip.avi";
+        QTest::newRow("listed in other letter case") << int(Save::BesideSource) << ""
+                                                     << "videos/CLIP.AVI";
+    }
+    void listedFileIsNeverWrittenOver() {
+        QFETCH(int, save);
+        QFETCH(QString, folder);
+        QFETCH(QString, listedAs);
+        BatchWindow window;
+        const StandInEncoder encoder = window.standIn(WriteOutput);
+        const QString source = window.makeFile(QStringLiteral("videos/clip.mp4"));
+        const QString avi = save == int(Save::ToFolder)
+                                ? window.makeFile(QStringLiteral("out/clip.avi"), "older")
+                                : window.makeFile(QStringLiteral("videos/clip.avi"), "older");
+        QFile::link(window.root.filePath(QStringLiteral("videos")),
+                    window.root.filePath(QStringLiteral("link")));
+        const QString listed = window.root.filePath(listedAs);
+        window.form->fileList().addMany({source, listed});
+        window.choose(Save(save), folder.isEmpty() ? QString() : window.root.filePath(folder));
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(ReadAll(avi), QByteArray("older"));
+        QVERIFY(encoder.calls().isEmpty() || SourceOf(encoder.calls().first()) != source);
+        const QString message = window.prompts.messageTexts().value(0);
+        QVERIFY2(message.contains(source + QStringLiteral(": its output would replace ") + listed +
+                                  QStringLiteral(", which is in the list; nothing was "
+                                                 "written")),
+                 qPrintable(message));
+    }
+
+    void outputThatIsNoPlainFileIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // after "its output <path>"
+        QTest::newRow("a link to another file")
+            << "link"
+            << " is a symbolic link, which is not followed; nothing was written";
+        QTest::newRow("a dangling link")
+            << "dangling"
+            << " is a symbolic link, which is not followed; nothing was written";
+        QTest::newRow("a folder") << "folder"
+                                  << " is a folder; nothing was written";
+        QTest::newRow("a named pipe") << "fifo"
+                                      << " is not a plain file; nothing was written";
+        QTest::newRow("an older plain file") << "plain"
+                                             << "";
+    }
+    void outputThatIsNoPlainFileIsRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        BatchWindow window;
+        const StandInEncoder encoder = window.standIn(WriteOutput);
+        const QString out = window.workFolder(QStringLiteral("out"));
+        const QString source = window.makeFile(QStringLiteral("videos/clip.mp4"));
+        const QString victim = window.makeFile(QStringLiteral("elsewhere/victim"), "precious");
+        const QString output = out + QStringLiteral("/clip.avi");
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, output));
+        else if (kind == QLatin1String("dangling"))
+            QVERIFY(QFile::link(window.root.filePath(QStringLiteral("nowhere")), output));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(output));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
+        else
+            window.makeFile(QStringLiteral("out/clip.avi"), "older");
+        window.form->fileList().add(source);
+        window.choose(Save::ToFolder, out);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(ReadAll(victim), QByteArray("precious"));
+        QVERIFY(!QFile::exists(window.root.filePath(QStringLiteral("nowhere"))));
+        if (reason.isEmpty()) {
+            // A plain file left from before is replaced, as it always was.
+            QCOMPARE(TraceIn(output), source.toUtf8());
+            QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+            return;
+        }
+        QVERIFY(encoder.calls().isEmpty());
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Done.\n\n1 of 1 file(s) could not be converted:\n") +
+                             source + QStringLiteral(": its output ") + output + reason});
+    }
+
+    // The folder text is read for each file; one that no longer names a folder sends nothing
+    // elsewhere, least of all to the root folder.
+    void outputFolderIsCheckedForEachFile_data() {
+        QTest::addColumn<QString>("changedTo"); // relative to the root; "-" for empty text
+        QTest::newRow("emptied") << "-";
+        QTest::newRow("a missing folder") << "missing";
+        QTest::newRow("a file") << "videos/a.mp4";
+    }
+    void outputFolderIsCheckedForEachFile() {
+        QFETCH(QString, changedTo);
+        BatchWindow window;
+        const StandInEncoder encoder =
+            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = window.workFolder(QStringLiteral("out"));
+        const QString text =
+            changedTo == QLatin1String("-") ? QString() : window.root.filePath(changedTo);
+        const QStringList sources = {window.makeFile(QStringLiteral("videos/a.mp4")),
+                                     window.makeFile(QStringLiteral("videos/b.mp4"))};
+        window.form->fileList().addMany(sources);
+        window.choose(Save::ToFolder, out);
+        QTimer::singleShot(150, [&] { window.form->Text1->setText(text); });
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(encoder.calls().size(), 1);
+        QCOMPARE(SourceOf(encoder.calls().first()), sources[0]);
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Done.\n\n1 of 2 file(s) could not be converted:\n") +
+                             sources[1] + QStringLiteral(": the output folder \"") + text +
+                             QStringLiteral("\" does not exist")});
+    }
+
+    void repeatedEntriesAreConvertedOnce() {
+        BatchWindow window;
+        const StandInEncoder encoder = window.standIn(
+            QStringLiteral("case \"$src\" in *bad*) exit 1;; *) write_whole_avi;; esac"));
+        const QString clip = window.makeFile(QStringLiteral("videos/clip.mp4"));
+        const QString bad = window.makeFile(QStringLiteral("videos/bad.mp4"));
+        const QString other = window.makeFile(QStringLiteral("videos/other.mp4"));
+        QFile::link(window.root.filePath(QStringLiteral("videos")),
+                    window.root.filePath(QStringLiteral("link")));
+        const QString sameThroughLink = window.root.filePath(QStringLiteral("link/clip.mp4"));
+        window.form->fileList().addMany({clip, bad, clip, other, bad, sameThroughLink});
+        window.choose(Save::BesideSource);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(encoder.calls().size(), 3);
+        // A failed file is named once, under its failure.
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Done.\n\n1 of 3 file(s) could not be converted:\n") +
+                             bad +
+                             QStringLiteral(": the encoder failed with exit code 1\n\n"
+                                            "listed more than once, converted once:\n") +
+                             clip + QLatin1Char('\n') + sameThroughLink});
     }
 
     // Entries removed while the batch waits are skipped; nothing is converted in their place.
@@ -463,7 +623,7 @@ private slots:
         window.form->PushButton2_Click();
 
         QVERIFY(window.processEnded);
-        QCOMPARE(ReadAll(out + QStringLiteral("/a.avi")),
+        QCOMPARE(TraceIn(out + QStringLiteral("/a.avi")),
                  window.root.filePath(QStringLiteral("videos/a.mp4")).toUtf8());
     }
 };

@@ -99,13 +99,67 @@ private slots:
         window.form->PushButton2_Click();
 
         QCOMPARE(window.prompts.messageTexts(),
-                 QStringList{QStringLiteral(
-                     "Done.\n\n2 of 2 file(s) could not be converted:\n"
-                     "notes.mp4: the encoder failed with exit code 1\n"
-                     "good.avi: its output would replace the file itself, so it was left as it "
-                     "is")});
+                 QStringList{
+                     QStringLiteral("Done.\n\n2 of 2 file(s) could not be converted:\n") + folder +
+                     QStringLiteral("/notes.mp4: the encoder failed with exit code 1\n") + avi +
+                     QStringLiteral(": its output would replace the file itself, so it "
+                                    "was left as it is")});
         QVERIFY(!QFile::exists(folder + QStringLiteral("/notes.avi")));
         QCOMPARE(Digest(avi), before);
+    }
+
+    // A folder added whole lists an older AVI beside its MP4; converting the MP4 beside itself
+    // would replace a listed file.
+    void listedAviIsKeptByteForByte() {
+        TestWindow window;
+        window.form->SetShortTitle();
+        const QString folder = window.workFolder(QStringLiteral("videos"));
+        const QString clip = folder + QStringLiteral("/clip.mp4");
+        const QString avi = folder + QStringLiteral("/clip.avi");
+        QVERIFY(MakeMp4(clip));
+        QVERIFY(MakeMp4(folder + QStringLiteral("/older.mp4")));
+        QVERIFY(EncodeWithRealEncoder(folder + QStringLiteral("/older.mp4"), avi));
+        const QByteArray before = Digest(avi);
+        window.form->fileList().addMany({avi, clip});
+        window.form->Option2->setChecked(true);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(Digest(avi), before);
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Done.\n\n2 of 2 file(s) could not be converted:\n") +
+                             avi +
+                             QStringLiteral(": its output would replace the file itself, so it "
+                                            "was left as it is\n") +
+                             clip + QStringLiteral(": its output would replace ") + avi +
+                             QStringLiteral(", which is in the list; nothing was written")});
+    }
+
+    // The encoder cannot read Opus sound: it writes the picture alone and ends well. The AVI is
+    // kept, and the user is told that it has no sound.
+    void outputWithoutTheSourcesSoundIsNamed() {
+        TestWindow window;
+        window.form->SetShortTitle();
+        const QString folder = window.workFolder(QStringLiteral("videos"));
+        const QString opus = folder + QStringLiteral("/download.mp4");
+        const QString silent = folder + QStringLiteral("/silent.mp4");
+        QVERIFY(MakeClip(opus, {"-c:v", "libvpx-vp9", "-c:a", "libopus"}));
+        QVERIFY(MakeClip(silent, {"-c:v", "libx264", "-pix_fmt", "yuv420p"}, false));
+        QVERIFY(MakeMp4(folder + QStringLiteral("/good.mp4")));
+        window.form->fileList().addMany({opus, silent, folder + QStringLiteral("/good.mp4")});
+        window.form->Option2->setChecked(true);
+
+        window.form->PushButton2_Click();
+
+        QCOMPARE(window.prompts.messageTexts(),
+                 QStringList{QStringLiteral("Done.\n\nconverted without sound (the encoder "
+                                            "cannot read its audio):\n") +
+                             opus});
+        QCOMPARE(ProbeStreams(folder + QStringLiteral("/download.avi")),
+                 QStringList{QStringLiteral("video:vp9")});
+        QCOMPARE(ProbeStreams(folder + QStringLiteral("/silent.avi")),
+                 QStringList{QStringLiteral("video:h264")});
+        QCOMPARE(ProbeStreams(folder + QStringLiteral("/good.avi")), AviStreams);
     }
 
     void missingEncoderConvertsNothing() {

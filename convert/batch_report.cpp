@@ -1,0 +1,34 @@
+#include "convert/batch_report.h"
+
+#include <algorithm>
+
+namespace {
+void AppendSection(QString& message, const QString& heading, const QStringList& lines) {
+    if (lines.isEmpty())
+        return;
+    message += QStringLiteral("\n\n") + heading;
+    const qsizetype listed = std::min<qsizetype>(lines.size(), MaxListedFiles);
+    for (qsizetype i = 0; i < listed; ++i)
+        message += QLatin1Char('\n') + lines[i];
+    if (lines.size() > listed)
+        message += QStringLiteral("\nand %1 more").arg(lines.size() - listed);
+}
+} // namespace
+
+QString BatchEndMessage(const BatchReport& report) {
+    QString message = QStringLiteral("Done.");
+    QStringList failures;
+    for (const FailedFile& file : report.failed)
+        failures.append(file.source + QStringLiteral(": ") + file.reason);
+    AppendSection(message,
+                  QStringLiteral("%1 of %2 file(s) could not be converted:")
+                      .arg(report.failed.size())
+                      .arg(report.handled),
+                  failures);
+    AppendSection(message,
+                  QStringLiteral("converted without sound (the encoder cannot read its audio):"),
+                  report.withoutSound);
+    AppendSection(message, QStringLiteral("listed more than once, converted once:"),
+                  report.repeated);
+    return message;
+}

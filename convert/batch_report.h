@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct FailedFile {
+    QString source;
+    QString reason;
+};
+
+// What a batch has to tell at its end, beyond the files that simply converted.
+struct BatchReport {
+    // Files given to the encoder or refused, not counting repeated entries.
+    int handled = 0;
+    QList<FailedFile> failed;
+    // Converted, but the output holds no sound although the source has a sound track.
+    QStringList withoutSound;
+    // Later entries of a source that an earlier entry converted.
+    QStringList repeated;
+};
+
+// The closing message: "Done." alone when every handled file converted with its sound;
+// otherwise each kind of file follows under its own heading, by full path, at most
+// MaxListedFiles of each.
+inline constexpr int MaxListedFiles = 20;
+QString BatchEndMessage(const BatchReport& report);
