@@ -2,7 +2,7 @@
 
 #include "app/caption_progress_bar.h"
 #include "app/form1.h"
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 #include "filelist/file_list_view.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/cursor_file.h"
 
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/settings.h"
 
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +66,8 @@ bool SettingsStore::ParseBool(const QString& text) {
     const double number = text.trimmed().toDouble(&isNumber);
     if (isNumber)
         return number != 0.0;
-    throw AppError(13, QStringLiteral("The stored value \"%1\" is not True or False.").arg(text));
+    throw AppError(ErrorNumber::TypeMismatch,
+                   QStringLiteral("The stored value \"%1\" is not True or False.").arg(text));
 }
 
 QString SettingsStore::BoolText(bool value) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 #include "platform/prompts.h"
 
 #include <QString>

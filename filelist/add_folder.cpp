@@ -1,6 +1,6 @@
 #include "filelist/add_folder.h"
 
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 

@@ -1,6 +1,6 @@
 #include "filelist/returned_names.h"
 
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 
 namespace {
 bool IsRoot(const QString& folder, PathStyle style) {

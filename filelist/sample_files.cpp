@@ -2,7 +2,7 @@
 
 #include "app/form1.h"
 #include "app/settings.h"
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "filelist/add_folder.h"

@@ -2,7 +2,7 @@
 
 #include "app/form1.h"
 #include "app/settings.h"
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 #include "platform/prompts.h"
 
 #include <QGroupBox>

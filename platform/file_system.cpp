@@ -1,6 +1,6 @@
 #include "platform/file_system.h"
 
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 
 #include <QFile>
 #include <algorithm>

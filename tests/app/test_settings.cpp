@@ -1,5 +1,5 @@
 #include "app/settings.h"
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 #include "filelist/add_folder.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"

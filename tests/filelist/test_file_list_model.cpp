@@ -1,4 +1,4 @@
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 #include "filelist/file_list_model.h"
 
 #include <QSignalSpy>

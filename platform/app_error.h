@@ -19,10 +19,12 @@ private:
     QString m_description;
 };
 
-// Error numbers that callers test for.
+// Error numbers, as the error report shows them and callers test for them.
 namespace ErrorNumber {
 constexpr int General = 5;
 constexpr int SubscriptOutOfRange = 9;
+constexpr int DivisionByZero = 11;
+constexpr int TypeMismatch = 13;
 constexpr int PermissionDenied = 70;
 constexpr int PathNotFound = 76;
 constexpr int DialogBufferTooSmall = 20476;
