@@ -14,6 +14,7 @@
 #include "filelist/sample_files.h"
 #include "output/browse_output_folder.h"
 #include "output/output_options.h"
+#include "platform/prompts.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -123,7 +124,7 @@ void Form1::PushButton1_Click() {
 }
 
 void Form1::PushButton2_Click() {
-    RunConversionBatch(*this);
+    RunConversionBatch({*m_fileList, *this, prompts(), programFolder(), IsConverting});
 }
 
 void Form1::PushButton3_Click() {
@@ -187,6 +188,22 @@ void Form1::applyPointer() {
             surface->unsetCursor();
         }
     }
+}
+
+OutputChoice Form1::outputChoice() const {
+    return {Option1->isChecked(), Option2->isChecked(), Text1->text()};
+}
+
+void Form1::showBusy(bool busy) {
+    setMousePointer(busy ? BusyPointer : DefaultPointer);
+}
+
+ProgressSink& Form1::progress() {
+    return *ProgressBar1;
+}
+
+void Form1::tell(const QString& text) {
+    prompts().showMessage(shortTitle(), text, Prompts::Icon::None);
 }
 
 void Form1::showCentred() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/desktop_services.h"
+#include "convert/batch_host.h"
 
 #include <QCursor>
 #include <QHash>
@@ -35,7 +36,7 @@ struct Form1Services {
 };
 
 // The program's one window. Controls carry their given names, as members and as object names.
-class Form1 : public QWidget {
+class Form1 : public QWidget, public BatchHost {
     Q_OBJECT
 public:
     // Window pointer states.
@@ -83,6 +84,13 @@ public:
 
     // Centres the window on its screen and shows it.
     void showCentred();
+
+    // What a conversion batch reads and drives: the save controls, the pointer, the bar and
+    // the message boxes.
+    OutputChoice outputChoice() const override;
+    void showBusy(bool busy) override;
+    ProgressSink& progress() override;
+    void tell(const QString& text) override;
 
     FileListView* ListView1;
     QPushButton* PushButton1;

@@ -1,19 +1,17 @@
 #include "convert/conversion_batch.h"
 
-#include "app/caption_progress_bar.h"
-#include "app/form1.h"
 #include "convert/avi_file.h"
+#include "convert/batch_host.h"
 #include "convert/error_report.h"
 #include "convert/mp4_file.h"
 #include "convert/output_guard.h"
+#include "convert/progress_sink.h"
 #include "convert/seen_files.h"
 #include "filelist/file_list_model.h"
+#include "platform/event_pump.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <cmath>
 #include <cstring>
 
@@ -87,24 +85,24 @@ bool ConvertedWithoutSound(const QString& source, const QString& output) {
     return CheckFileBytes(source, Mp4HasSoundTrack) && !CheckFileBytes(output, AviHasSoundStream);
 }
 
-void RunConversionBatch(Form1& form) {
-    GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton2_Click")));
-    const auto tell = [&form](const QString& text) {
-        form.prompts().showMessage(form.shortTitle(), text, Prompts::Icon::None);
-    };
-    FileListModel& list = form.fileList();
-    CaptionProgressBar& bar = *form.ProgressBar1;
+void RunConversionBatch(const BatchContext& context) {
+    GuardedProcedure guard(context.prompts, FormLocation(QStringLiteral("PushButton2_Click")));
+    BatchHost& host = context.host;
+    const auto tell = [&host](const QString& text) { host.tell(text); };
+    FileListModel& list = context.list;
+    ProgressSink& bar = host.progress();
 
-    if (guard.test(100, [&] { return form.IsConverting; }))
+    if (guard.test(100, [&] { return context.isConverting; }))
         return;
-    guard.step(102, [&] { form.IsConverting = true; });
+    guard.step(102, [&] { context.isConverting = true; });
 
     bool ready = true;
     if (guard.test(104, [&] { return list.count() == 0; })) {
         guard.step(152, [&] { tell(QStringLiteral("No files added.")); });
         ready = false;
     } else if (!guard.test(106, [&] {
-                   return IsFolder(form.Text1->text()) || form.Option2->isChecked();
+                   const OutputChoice choice = host.outputChoice();
+                   return IsFolder(choice.folderText) || choice.besideSource;
                })) {
         guard.step(150, [&] {
             tell(QStringLiteral("Folder does not exist. Please select another folder."));
@@ -115,7 +113,7 @@ void RunConversionBatch(Form1& form) {
     // Without a runnable encoder every file would fail the same way; say so once instead.
     QString encoder;
     if (ready && !guard.test(108, [&] {
-            encoder = EncoderPath(form.programFolder());
+            encoder = EncoderPath(context.programFolder);
             return CanRunEncoder(encoder);
         })) {
         guard.step(108, [&] { tell(QStringLiteral("Encoder not found: ") + encoder); });
@@ -131,7 +129,7 @@ void RunConversionBatch(Form1& form) {
         SeenFiles refused;
 
         for (int i = 1; i <= total; ++i) {
-            guard.step(110, [&] { form.setMousePointer(Form1::BusyPointer); });
+            guard.step(110, [&] { host.showBusy(true); });
             // An entry removed since the batch began is skipped; nothing stands in for it.
             bool present = false;
             QString source;
@@ -153,7 +151,7 @@ void RunConversionBatch(Form1& form) {
             guard.step(116, [&] {
                 bar.setCaption(QStringLiteral("Processing: ") + GetFileNamePart(source));
             });
-            guard.step(118, [] { QCoreApplication::processEvents(); });
+            guard.step(118, PumpEvents);
             QString extension;
             guard.step(120, [&] { extension = QStringLiteral("avi"); });
             QString output;
@@ -162,17 +160,20 @@ void RunConversionBatch(Form1& form) {
             // The folder text may have changed since the batch began; an empty or stale one
             // must not send the output elsewhere, such as to the root folder.
             QString reason;
-            if (guard.test(124, [&] { return form.Option1->isChecked(); })) {
+            OutputChoice choice;
+            if (guard.test(124, [&] {
+                    choice = host.outputChoice();
+                    return choice.toFolder;
+                })) {
                 guard.step(126, [&] {
-                    const QString folder = form.Text1->text();
-                    reason = OutputFolderRefusal(folder);
-                    output = OutputInFolder(folder, output);
+                    reason = OutputFolderRefusal(choice.folderText);
+                    output = OutputInFolder(choice.folderText, output);
                 });
-            } else if (guard.test(128, [&] { return form.Option2->isChecked(); })) {
+            } else if (guard.test(128, [&] { return choice.besideSource; })) {
                 guard.step(130, [&] { output = OutputInFolder(GetFolderPart(source), output); });
             }
             QString program;
-            guard.step(132, [&] { program = EncoderPath(form.programFolder()); });
+            guard.step(132, [&] { program = EncoderPath(context.programFolder); });
             QStringList arguments;
             guard.step(134, [&] { arguments = EncoderArguments(source, output); });
             guard.step(138, [&] {
@@ -181,9 +182,12 @@ void RunConversionBatch(Form1& form) {
                     reason = outputs.refusal(source, output, list.entries(), list.revision());
                 if (reason.isEmpty()) {
                     try {
-                        const RunOutcome outcome =
-                            RunAndWait(program, arguments, 0, &bar, bar.caption(), bar.position(),
-                                       list.count());
+                        const RunOutcome outcome = RunAndWait({.program = program,
+                                                               .arguments = arguments,
+                                                               .progress = &bar,
+                                                               .baseText = bar.caption(),
+                                                               .startPosition = bar.position(),
+                                                               .itemCount = list.count()});
                         reason = EncoderFailureReason(outcome, output);
                     } catch (...) {
                         report.failed.append(
@@ -204,10 +208,10 @@ void RunConversionBatch(Form1& form) {
             });
         }
 
-        guard.step(142, [&] { form.setMousePointer(Form1::DefaultPointer); });
+        guard.step(142, [&] { host.showBusy(false); });
         guard.step(144, [&] { bar.setPosition(0); });
         guard.step(146, [&] { bar.setCaption(QStringLiteral("Progress Bar")); });
         guard.step(148, [&] { tell(BatchEndMessage(report)); });
     }
-    guard.step(154, [&] { form.IsConverting = false; });
+    guard.step(154, [&] { context.isConverting = false; });
 }

@@ -8,10 +8,23 @@
 #include <QString>
 #include <QStringList>
 
-class Form1;
+class BatchHost;
+class FileListModel;
+class Prompts;
+
+// What one run of the batch works with.
+struct BatchContext {
+    FileListModel& list;
+    BatchHost& host;
+    // For the error report of a failed step.
+    Prompts& prompts;
+    QString programFolder;
+    // True while a batch runs; keeps a second batch from starting inside it.
+    bool& isConverting;
+};
 
 // "Start Converting": converts every listed file with the encoder, one after the other.
-void RunConversionBatch(Form1& form);
+void RunConversionBatch(const BatchContext& context);
 
 // The rules of the batch that need no window.
 

@@ -1,19 +1,13 @@
 #include "convert/encoder_runner.h"
 
-#include "app/caption_progress_bar.h"
+#include "convert/progress_sink.h"
 #include "convert/runner_rules.h"
+#include "platform/event_pump.h"
 #include "platform/process_launcher.h"
 
-#include <QCoreApplication>
 #include <cstdint>
 
 namespace {
-constexpr int PollInterval = 100; // milliseconds
-
-void PumpEvents() {
-    QCoreApplication::processEvents();
-}
-
 RunOutcome OutcomeOf(const ProcessStatus& status) {
     switch (status.state) {
     case ProcessStatus::State::Exited:
@@ -28,30 +22,32 @@ RunOutcome OutcomeOf(const ProcessStatus& status) {
 }
 } // namespace
 
-RunOutcome RunAndWait(const QString& program, const QStringList& arguments,
-                      std::optional<int> windowStyle, CaptionProgressBar* bar,
-                      const QString& baseText, int startPosition, int itemCount) {
-    const int style = NormaliseWindowStyle(windowStyle);
-    StartResult started = ChildProcess::start(program, arguments, style);
+RunOutcome RunAndWait(const RunRequest& request) {
+    StartResult started = ChildProcess::start(request.program, request.arguments);
     if (!started.process)
         return {RunOutcome::Kind::NotStarted, started.error,
                 started.error + RunOutcome::StartFailureBase};
 
     ChildProcess& child = *started.process;
+    ProgressSink* const progress = request.progress;
     ProcessStatus status;
     std::int64_t poll = 0;
+    // The window is single-threaded: every handler, a second click or a close among them, runs
+    // only when the wait lets events through. So events are let through around each change of
+    // the progress display, and the pause between polls handles them as they come.
     do {
         status = child.readStatus();
         PumpEvents();
-        child.pause(PollInterval);
-        if (bar) {
+        child.pause(static_cast<int>(request.pollInterval.count()));
+        if (progress) {
             PumpEvents();
             ++poll;
             if (poll >= FirstWaitCaptionPoll) {
                 PumpEvents();
-                bar->setCaption(WaitCaption(baseText, poll));
+                progress->setCaption(WaitCaption(request.baseText, poll));
                 if (PollMovesPosition(poll))
-                    bar->setPosition(CreepingPosition(startPosition, itemCount, poll));
+                    progress->setPosition(
+                        CreepingPosition(request.startPosition, request.itemCount, poll));
                 PumpEvents();
             }
             PumpEvents();
@@ -60,7 +56,7 @@ RunOutcome RunAndWait(const QString& program, const QStringList& arguments,
     } while (status.running());
 
     started.process.reset();
-    if (bar)
-        bar->setCaption(ClosingCaption(baseText));
+    if (progress)
+        progress->setCaption(ClosingCaption(request.baseText));
     return OutcomeOf(status);
 }

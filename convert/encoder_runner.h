@@ -2,9 +2,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <chrono>
 
-class CaptionProgressBar;
+class ProgressSink;
 
 // How one run of the encoder ended.
 struct RunOutcome {
@@ -23,12 +23,21 @@ struct RunOutcome {
     static constexpr int StartFailureBase = -2147221504;
 };
 
-// Starts program with arguments and waits until it has ended, without a time limit, handling
-// window events all the while. When bar is given, the wait shows on it: from the fiftieth poll
-// on the caption counts the polls and the position creeps on from startPosition, as befits the
-// itemCount files of the batch; at the end the caption returns to baseText. The program is
-// never stopped from here. Failures after the start (such as itemCount 0) leave by exception;
-// the program then runs on by itself.
-RunOutcome RunAndWait(const QString& program, const QStringList& arguments,
-                      std::optional<int> windowStyle, CaptionProgressBar* bar,
-                      const QString& baseText, int startPosition, int itemCount);
+// One run of a program, and how its wait shows.
+struct RunRequest {
+    QString program;
+    QStringList arguments;
+    // Where the wait shows; nothing shows without one. From the fiftieth poll on the caption
+    // counts the polls and the position creeps on from startPosition, as befits the itemCount
+    // files of the batch; at the end the caption returns to baseText.
+    ProgressSink* progress = nullptr;
+    QString baseText;
+    int startPosition = 0;
+    int itemCount = 1;
+    std::chrono::milliseconds pollInterval{100};
+};
+
+// Starts the program and waits until it has ended, without a time limit, handling window
+// events all the while. The program is never stopped from here. Failures after the start (such
+// as itemCount 0) leave by exception; the program then runs on by itself.
+RunOutcome RunAndWait(const RunRequest& request);

@@ -1,20 +1,10 @@
 #include "convert/runner_rules.h"
 
-#include "convert/app_error.h"
+#include "platform/app_error.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-constexpr int DivisionByZero = 11;
-} // namespace
-
-int NormaliseWindowStyle(std::optional<int> style) {
-    if (!style || *style < 0 || *style > 6)
-        return 6;
-    return *style;
-}
 
 QString WaitCaption(const QString& base, std::int64_t poll) {
     QString caption = base;
@@ -43,7 +33,7 @@ int RoundHalfToEven(double value) {
 
 int CreepingPosition(int startPosition, int itemCount, std::int64_t poll) {
     if (itemCount == 0)
-        throw AppError(DivisionByZero,
+        throw AppError(ErrorNumber::DivisionByZero,
                        QStringLiteral("The progress position cannot be worked out for an empty "
                                       "list of files."));
     const double share = 100.0 / itemCount;

@@ -2,13 +2,8 @@
 
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 // The rules by which the encoder runner shows a wait. Pure: no widgets, no processes.
-
-// How the started program's window is shown: 0 hidden ... 6 minimised without activation.
-// A missing or out-of-range style becomes 6.
-int NormaliseWindowStyle(std::optional<int> style);
 
 // The poll from which on the bar caption tells that the wait goes on.
 inline constexpr std::int64_t FirstWaitCaptionPoll = 50;

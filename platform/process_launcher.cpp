@@ -73,8 +73,7 @@ int OpenPidfd(pid_t pid) {
 }
 } // namespace
 
-StartResult ChildProcess::start(const QString& program, const QStringList& arguments,
-                                int /*windowStyle*/) {
+StartResult ChildProcess::start(const QString& program, const QStringList& arguments) {
     RestoreChildEndSignal();
     CollectEndedChildren();
 

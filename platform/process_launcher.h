@@ -33,9 +33,7 @@ struct StartResult {
 // this object or the whole program is gone.
 class ChildProcess {
 public:
-    // windowStyle is how a windowed program would be shown; the encoder opens no window here,
-    // so it has no effect on this platform.
-    static StartResult start(const QString& program, const QStringList& arguments, int windowStyle);
+    static StartResult start(const QString& program, const QStringList& arguments);
 
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -54,8 +54,12 @@ int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = CpuSeconds();
-    RunAndWait(QStringLiteral("/bin/sleep"), {QStringLiteral("10")}, 0, &bar,
-               QStringLiteral("Processing: clip.mp4"), 50, 2);
+    RunAndWait({.program = QStringLiteral("/bin/sleep"),
+                .arguments = {QStringLiteral("10")},
+                .progress = &bar,
+                .baseText = QStringLiteral("Processing: clip.mp4"),
+                .startPosition = 50,
+                .itemCount = 2});
     const double cpu = CpuSeconds() - cpuBefore;
     const double wall = clock.nsecsElapsed() / 1e9;
     const double percent = cpu / wall * 100.0;
@@ -68,7 +72,12 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < LatencyRuns; ++i) {
         direct.push_back(DirectRunMs("/bin/true"));
         clock.restart();
-        RunAndWait(QStringLiteral("/bin/true"), {}, 0, &bar, QString(), 0, 1);
+        RunAndWait({.program = QStringLiteral("/bin/true"),
+                    .arguments = {},
+                    .progress = &bar,
+                    .baseText = {},
+                    .startPosition = 0,
+                    .itemCount = 1});
         waits.push_back(clock.nsecsElapsed() / 1e6);
     }
     const double extra = Median(waits) - Median(direct);

@@ -1,10 +1,11 @@
 #include "app/caption_progress_bar.h"
 #include "app/titles.h"
 #include "app/twips.h"
-#include "convert/app_error.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "platform/app_error.h"
 #include "support/fixtures.h"
+#include "support/stand_in_encoder.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -13,6 +14,29 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+
+namespace {
+// A window whose list holds one source, saving into a folder, with a stand-in encoder that
+// takes a while and then writes a whole AVI.
+struct WindowWithOneFile : TestWindow {
+    WindowWithOneFile()
+        : encoder(programFolder() + QStringLiteral("/mencoder"),
+                  root.filePath(QStringLiteral("calls.log")),
+                  QStringLiteral("sleep 0.4; write_whole_avi")),
+          out(workFolder(QStringLiteral("out"))),
+          source(workFolder(QStringLiteral("videos")) + QStringLiteral("/a.mp4")) {
+        QFile(source).open(QIODevice::WriteOnly);
+        form->fileList().add(source);
+        form->Option1->setChecked(true);
+        form->Text1->setText(out);
+    }
+
+    StandInEncoder encoder;
+    QString out;
+    QString source;
+};
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -156,6 +180,45 @@ private slots:
         QVERIFY(window.processEnded);
         QVERIFY(window.prompts.shown.isEmpty());
         QCOMPARE(QFileInfo::exists(window.settingsPath()), hadStore);
+    }
+
+    // Start Converting runs the batch on the window's own controls: the save option and folder
+    // box, the busy pointer, the bar, and a message titled with the short title.
+    void startConvertingWorksThroughTheControls() {
+        WindowWithOneFile window;
+        window.form->SetShortTitle();
+        QList<std::tuple<QString, int, int>> seen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            seen.append({window.form->ProgressBar1->caption(),
+                         window.form->ProgressBar1->position(), window.form->mousePointer()});
+        });
+        watch.start(20);
+
+        window.form->PushButton2->click();
+        watch.stop();
+
+        QVERIFY(seen.contains(std::tuple<QString, int, int>(QStringLiteral("Processing: a.mp4"),
+                                                            100, int(Form1::BusyPointer))));
+        QCOMPARE(TraceIn(window.out + QStringLiteral("/a.avi")), window.source.toUtf8());
+        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(window.prompts.shown.first().caption, QStringLiteral("Reelwright Converter"));
+        QCOMPARE(window.prompts.shown.first().icon, Prompts::Icon::None);
+        QCOMPARE(window.form->ProgressBar1->caption(), QStringLiteral("Progress Bar"));
+        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
+        QVERIFY(!window.form->IsConverting);
+    }
+
+    // Closing the window asks nothing and leaves the running encoder to finish its file.
+    void closingDuringABatchLeavesTheEncoderRunning() {
+        WindowWithOneFile window;
+        window.form->show();
+        QTimer::singleShot(150, [&] { window.form->close(); });
+
+        window.form->PushButton2_Click();
+
+        QVERIFY(window.processEnded);
+        QCOMPARE(TraceIn(window.out + QStringLiteral("/a.avi")), window.source.toUtf8());
     }
 
     void pointerStateCoversEveryControl() {

@@ -1,14 +1,13 @@
-#include "app/caption_progress_bar.h"
+#include "convert/batch_host.h"
 #include "convert/conversion_batch.h"
+#include "convert/progress_sink.h"
 #include "filelist/file_list_model.h"
-#include "stand_in_encoder.h"
-#include "support/fixtures.h"
+#include "platform/scripted_prompts.h"
+#include "support/stand_in_encoder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <sys/stat.h>
@@ -18,24 +17,58 @@ enum class Save { ToFolder, BesideSource, Neither };
 
 const char* WriteOutput = WriteWholeAvi;
 
-struct BatchWindow : TestWindow {
-    BatchWindow() { form->SetShortTitle(); }
+// The bar of a batch without a window: what was last written, read back as it was.
+struct RecordedProgress : ProgressSink {
+    QString text = QStringLiteral("Progress Bar");
+    int value = 0;
 
-    QString encoderPath() const { return programFolder() + QStringLiteral("/mencoder"); }
+    QString caption() const override { return text; }
+    void setCaption(const QString& caption) override { text = caption; }
+    int position() const override { return value; }
+    void setPosition(int position) override { value = position; }
+};
+
+// A batch with no window: the save choice as plain values, the busy sign and the bar as
+// recorded state, the messages the user would be told, and a program folder that holds the
+// encoder.
+struct Batch : BatchHost {
+    Batch() {
+        QDir(root.path()).mkpath(QStringLiteral("program"));
+        QFile::link(QStringLiteral(REEL_MENCODER_PATH), encoderPath());
+    }
+
+    QTemporaryDir root;
+    FileListModel list;
+    OutputChoice choice{true, false, {}};
+    bool busy = false;
+    RecordedProgress bar;
+    QStringList told;
+    bool isConverting = false;
+    // For the error report of a failed step; nothing in these tests should fail that way.
+    ScriptedPrompts prompts;
+
+    OutputChoice outputChoice() const override { return choice; }
+    void showBusy(bool shown) override { busy = shown; }
+    ProgressSink& progress() override { return bar; }
+    void tell(const QString& text) override { told.append(text); }
+
+    void run() {
+        RunConversionBatch(
+            {list, *this, prompts, root.filePath(QStringLiteral("program")), isConverting});
+    }
+
+    QString workFolder(const QString& name) const {
+        const QString path = root.filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+    QString encoderPath() const { return root.filePath(QStringLiteral("program/mencoder")); }
     StandInEncoder standIn(const QString& behaviour) const {
         return StandInEncoder(encoderPath(), root.filePath(QStringLiteral("calls.log")), behaviour);
     }
 
     void choose(Save save, const QString& folder = QString()) {
-        form->Text1->setText(folder);
-        if (save == Save::Neither) {
-            form->Option1->setAutoExclusive(false);
-            form->Option2->setAutoExclusive(false);
-            form->Option1->setChecked(false);
-            form->Option2->setChecked(false);
-        } else {
-            (save == Save::ToFolder ? form->Option1 : form->Option2)->setChecked(true);
-        }
+        choice = {save == Save::ToFolder, save == Save::BesideSource, folder};
     }
 
     // A file with some content; its folder is made as needed.
@@ -87,26 +120,24 @@ private slots:
         QFETCH(int, save);
         QFETCH(QString, folder);
         QFETCH(QString, message);
-        BatchWindow window;
-        const StandInEncoder encoder = window.standIn(WriteOutput);
-        const QString source = window.makeFile(QStringLiteral("source/a.mp4"));
-        window.workFolder(QStringLiteral("out"));
+        Batch batch;
+        const StandInEncoder encoder = batch.standIn(WriteOutput);
+        const QString source = batch.makeFile(QStringLiteral("source/a.mp4"));
+        batch.workFolder(QStringLiteral("out"));
         if (withEntry)
-            window.form->fileList().add(source);
-        window.choose(Save(save),
-                      folder == QLatin1String("-") ? QString() : window.root.filePath(folder));
-        window.form->ProgressBar1->setPosition(42);
+            batch.list.add(source);
+        batch.choose(Save(save),
+                     folder == QLatin1String("-") ? QString() : batch.root.filePath(folder));
+        batch.bar.setPosition(42);
 
-        window.form->PushButton2_Click();
+        batch.run();
 
-        QCOMPARE(window.prompts.messageTexts(), QStringList{message});
-        QCOMPARE(window.prompts.shown.first().caption, QStringLiteral("Reelwright Converter"));
-        QCOMPARE(window.prompts.shown.first().icon, Prompts::Icon::None);
+        QCOMPARE(batch.told, QStringList{message});
         QVERIFY(encoder.calls().isEmpty());
-        QCOMPARE(window.form->ProgressBar1->position(), 42);
-        QCOMPARE(window.form->ProgressBar1->caption(), QStringLiteral("Progress Bar"));
-        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
-        QVERIFY(!window.form->IsConverting);
+        QCOMPARE(batch.bar.position(), 42);
+        QCOMPARE(batch.bar.caption(), QStringLiteral("Progress Bar"));
+        QVERIFY(!batch.busy);
+        QVERIFY(!batch.isConverting);
     }
 
     void encoderThatCannotRunStopsTheBatch_data() {
@@ -118,28 +149,27 @@ private slots:
     }
     void encoderThatCannotRunStopsTheBatch() {
         QFETCH(QString, kind);
-        BatchWindow window;
-        const QString encoder = window.encoderPath();
+        Batch batch;
+        const QString encoder = batch.encoderPath();
         QFile::remove(encoder);
         if (kind == QLatin1String("not executable")) {
-            window.makeFile(QStringLiteral("program/mencoder"), "#!/bin/sh\nexit 0\n");
+            batch.makeFile(QStringLiteral("program/mencoder"), "#!/bin/sh\nexit 0\n");
         } else if (kind == QLatin1String("folder")) {
             QDir().mkpath(encoder);
         } else if (kind == QLatin1String("dangling")) {
-            QFile::link(window.root.filePath(QStringLiteral("nowhere")), encoder);
+            QFile::link(batch.root.filePath(QStringLiteral("nowhere")), encoder);
         }
-        const QString source = window.makeFile(QStringLiteral("source/a.mp4"));
-        window.form->fileList().add(source);
-        window.choose(Save::BesideSource);
+        const QString source = batch.makeFile(QStringLiteral("source/a.mp4"));
+        batch.list.add(source);
+        batch.choose(Save::BesideSource);
 
-        window.form->PushButton2_Click();
+        batch.run();
 
-        QCOMPARE(window.prompts.messageTexts(),
-                 QStringList{QStringLiteral("Encoder not found: ") + encoder});
-        QVERIFY(!QFile::exists(window.root.filePath(QStringLiteral("source/a.avi"))));
-        QCOMPARE(window.form->ProgressBar1->caption(), QStringLiteral("Progress Bar"));
-        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
-        QVERIFY(!window.form->IsConverting);
+        QCOMPARE(batch.told, QStringList{QStringLiteral("Encoder not found: ") + encoder});
+        QVERIFY(!QFile::exists(batch.root.filePath(QStringLiteral("source/a.avi"))));
+        QCOMPARE(batch.bar.caption(), QStringLiteral("Progress Bar"));
+        QVERIFY(!batch.busy);
+        QVERIFY(!batch.isConverting);
     }
 
     void outputPathsAndArguments_data() {
@@ -175,109 +205,107 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, source);
         QFETCH(QString, output);
-        BatchWindow window;
-        const StandInEncoder encoder = window.standIn(WriteOutput);
-        window.workFolder(QStringLiteral("out"));
-        const QString sourcePath = window.makeFile(source);
-        window.form->fileList().add(sourcePath);
-        window.choose(Save(save), window.root.path() + QLatin1Char('/') + folder);
+        Batch batch;
+        const StandInEncoder encoder = batch.standIn(WriteOutput);
+        batch.workFolder(QStringLiteral("out"));
+        const QString sourcePath = batch.makeFile(source);
+        batch.list.add(sourcePath);
+        batch.choose(Save(save), batch.root.path() + QLatin1Char('/') + folder);
 
-        window.form->PushButton2_Click();
+        batch.run();
 
-        const QString outputPath = window.root.path() + QLatin1Char('/') + output;
-        const QStringList call = {window.encoderPath(),   QStringLiteral("-oac"),
+        const QString outputPath = batch.root.path() + QLatin1Char('/') + output;
+        const QStringList call = {batch.encoderPath(),    QStringLiteral("-oac"),
                                   QStringLiteral("pcm"),  QStringLiteral("-ovc"),
                                   QStringLiteral("copy"), sourcePath,
                                   QStringLiteral("-o"),   outputPath};
         QCOMPARE(encoder.calls(), QList<QStringList>{call});
         QCOMPARE(TraceIn(outputPath), sourcePath.toUtf8());
-        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
     }
 
     // A list entry that begins with "-" reaches the encoder as a file, never as an option.
     void entryThatLooksLikeAnOption() {
-        BatchWindow window;
-        const StandInEncoder encoder = window.standIn(WriteOutput);
-        const QString out = window.workFolder(QStringLiteral("out"));
-        const QString sources = window.workFolder(QStringLiteral("sources"));
-        window.makeFile(QStringLiteral("sources/-o.mp4"));
+        Batch batch;
+        const StandInEncoder encoder = batch.standIn(WriteOutput);
+        const QString out = batch.workFolder(QStringLiteral("out"));
+        const QString sources = batch.workFolder(QStringLiteral("sources"));
+        batch.makeFile(QStringLiteral("sources/-o.mp4"));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(sources);
-        window.form->fileList().add(QStringLiteral("-o.mp4"));
-        window.choose(Save::ToFolder, out);
+        batch.list.add(QStringLiteral("-o.mp4"));
+        batch.choose(Save::ToFolder, out);
 
-        window.form->PushButton2_Click();
+        batch.run();
         QDir::setCurrent(previous);
 
         QCOMPARE(encoder.calls().size(), 1);
         QCOMPARE(SourceOf(encoder.calls().first()), QStringLiteral("./-o.mp4"));
         QCOMPARE(OutputOf(encoder.calls().first()), out + QStringLiteral("/-o.avi"));
-        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
     }
 
     void progressDuringTheBatch() {
-        BatchWindow window;
+        Batch batch;
         const StandInEncoder encoder =
-            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
-        const QString out = window.workFolder(QStringLiteral("out"));
+            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = batch.workFolder(QStringLiteral("out"));
         for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
-            window.form->fileList().add(
-                window.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
-        window.choose(Save::ToFolder, out);
+            batch.list.add(batch.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
+        batch.choose(Save::ToFolder, out);
 
-        QList<std::tuple<QString, int, int>> seen;
+        QList<std::tuple<QString, int, bool>> seen;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            seen.append({window.form->ProgressBar1->caption(),
-                         window.form->ProgressBar1->position(), window.form->mousePointer()});
+            seen.append({batch.bar.caption(), batch.bar.position(), batch.busy});
         });
         watch.start(20);
-        window.form->PushButton2_Click();
+        batch.run();
         watch.stop();
 
-        const QList<std::tuple<QString, int, int>> expected = {
-            {QStringLiteral("Processing: a.mp4"), 33, int(Form1::BusyPointer)},
-            {QStringLiteral("Processing: b.mp4"), 66, int(Form1::BusyPointer)},
-            {QStringLiteral("Processing: c.mp4"), 100, int(Form1::BusyPointer)}};
+        const QList<std::tuple<QString, int, bool>> expected = {
+            {QStringLiteral("Processing: a.mp4"), 33, true},
+            {QStringLiteral("Processing: b.mp4"), 66, true},
+            {QStringLiteral("Processing: c.mp4"), 100, true}};
         for (const auto& state : expected)
             QVERIFY2(seen.contains(state), qPrintable(std::get<0>(state)));
         for (const auto& state : seen)
             QVERIFY2(expected.contains(state), qPrintable(std::get<0>(state)));
         QCOMPARE(encoder.calls().size(), 3);
-        QCOMPARE(window.form->ProgressBar1->position(), 0);
-        QCOMPARE(window.form->ProgressBar1->caption(), QStringLiteral("Progress Bar"));
-        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
-        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
-        QVERIFY(!window.form->IsConverting);
+        QCOMPARE(batch.bar.position(), 0);
+        QCOMPARE(batch.bar.caption(), QStringLiteral("Progress Bar"));
+        QVERIFY(!batch.busy);
+        QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
+        QVERIFY(!batch.isConverting);
     }
 
     void failedFilesAreNamed() {
-        BatchWindow window;
+        Batch batch;
         const StandInEncoder encoder =
-            window.standIn(QStringLiteral("case \"$src\" in\n"
-                                          "  *exit2*) exit 2;;\n"
-                                          "  *killed*) kill -KILL $$;;\n"
-                                          "  *nothing*) exit 0;;\n"
-                                          "  *empty*) : > \"$out\"; exit 0;;\n"
-                                          // Cut short as a full disk leaves it, or not AVI.
-                                          "  *cut*) write_whole_avi; printf more >> \"$out\";;\n"
-                                          "  *garbage*) printf x > \"$out\";;\n"
-                                          "  *) write_whole_avi;;\n"
-                                          "esac"));
-        const QString out = window.workFolder(QStringLiteral("out"));
+            batch.standIn(QStringLiteral("case \"$src\" in\n"
+                                         "  *exit2*) exit 2;;\n"
+                                         "  *killed*) kill -KILL $$;;\n"
+                                         "  *nothing*) exit 0;;\n"
+                                         "  *empty*) : > \"$out\"; exit 0;;\n"
+                                         // Cut short as a full disk leaves it, or not AVI.
+                                         "  *cut*) write_whole_avi; printf more >> \"$out\";;\n"
+                                         "  *garbage*) printf x > \"$out\";;\n"
+                                         "  *) write_whole_avi;;\n"
+                                         "esac"));
+        const QString out = batch.workFolder(QStringLiteral("out"));
         const QStringList names = {"good1.mp4", "exit2.mp4", "killed.mp4",  "nothing.mp4",
                                    "empty.mp4", "cut.mp4",   "garbage.mp4", "good2.mp4"};
         QStringList sources;
         for (const QString& name : names)
-            sources.append(window.makeFile(QStringLiteral("videos/") + name));
-        window.form->fileList().addMany(sources);
-        window.choose(Save::ToFolder, out);
+            sources.append(batch.makeFile(QStringLiteral("videos/") + name));
+        batch.list.addMany(sources);
+        batch.choose(Save::ToFolder, out);
 
-        window.form->PushButton2_Click();
+        batch.run();
 
         QCOMPARE(encoder.calls().size(), 8);
         // Each failed file by its full path, so that files of the same name can be told apart.
-        QCOMPARE(window.prompts.messageTexts(),
+        QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\n6 of 8 file(s) could not be converted:\n") +
                              sources[1] + ": the encoder failed with exit code 2\n" + sources[2] +
                              ": the encoder was stopped by signal 9 (Killed)\n" + sources[3] +
@@ -287,45 +315,45 @@ private slots:
                              ": the output " + out +
                              "/garbage.avi is incomplete (is the disk "
                              "full?)"});
-        QVERIFY(!window.form->IsConverting);
+        QVERIFY(!batch.isConverting);
     }
 
     void encoderThatCannotStartIsAFailedFile() {
-        BatchWindow window;
+        Batch batch;
         // Executable, but its interpreter does not exist: the start itself fails.
-        QFile::remove(window.encoderPath());
-        window.makeFile(QStringLiteral("program/mencoder"), "#!/no/such/interpreter\n");
-        QFile(window.encoderPath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const QString source = window.makeFile(QStringLiteral("videos/a.mp4"));
-        window.form->fileList().add(source);
-        window.choose(Save::BesideSource);
+        QFile::remove(batch.encoderPath());
+        batch.makeFile(QStringLiteral("program/mencoder"), "#!/no/such/interpreter\n");
+        QFile(batch.encoderPath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QString source = batch.makeFile(QStringLiteral("videos/a.mp4"));
+        batch.list.add(source);
+        batch.choose(Save::BesideSource);
 
-        window.form->PushButton2_Click();
+        batch.run();
 
-        QCOMPARE(window.prompts.messageTexts(),
+        QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\n1 of 1 file(s) could not be converted:\n") +
                              source +
                              ": the encoder could not be started (No such file or directory)"});
     }
 
     void longFailureListIsCut() {
-        BatchWindow window;
-        const StandInEncoder encoder = window.standIn(QStringLiteral("exit 1"));
+        Batch batch;
+        const StandInEncoder encoder = batch.standIn(QStringLiteral("exit 1"));
         QStringList expected = {QStringLiteral("Done."), QString(),
                                 QStringLiteral("23 of 23 file(s) could not be converted:")};
         for (int i = 1; i <= 23; ++i) {
-            const QString source = window.makeFile(QStringLiteral("videos/f%1.mp4").arg(i));
-            window.form->fileList().add(source);
+            const QString source = batch.makeFile(QStringLiteral("videos/f%1.mp4").arg(i));
+            batch.list.add(source);
             if (i <= 20)
                 expected.append(source + QStringLiteral(": the encoder failed with exit code 1"));
         }
         expected.append(QStringLiteral("and 3 more"));
-        window.choose(Save::BesideSource);
+        batch.choose(Save::BesideSource);
 
-        window.form->PushButton2_Click();
+        batch.run();
 
         QCOMPARE(encoder.calls().size(), 23);
-        QCOMPARE(window.prompts.messageTexts().value(0).split(QLatin1Char('\n')), expected);
+        QCOMPARE(batch.told.value(0).split(QLatin1Char('\n')), expected);
     }
 
     void outputThatIsTheSourceIsRefused_data() {
@@ -344,19 +372,19 @@ private slots:
         QFETCH(QString, source);
         QFETCH(int, save);
         QFETCH(QString, folder);
-        BatchWindow window;
-        const StandInEncoder encoder = window.standIn(WriteOutput);
-        const QString sourcePath = window.makeFile(source, "precious");
-        QFile::link(window.root.filePath(QStringLiteral("videos")),
-                    window.root.filePath(QStringLiteral("link")));
-        window.form->fileList().add(sourcePath);
-        window.choose(Save(save), folder.isEmpty() ? QString() : window.root.filePath(folder));
+        Batch batch;
+        const StandInEncoder encoder = batch.standIn(WriteOutput);
+        const QString sourcePath = batch.makeFile(source, "precious");
+        QFile::link(batch.root.filePath(QStringLiteral("videos")),
+                    batch.root.filePath(QStringLiteral("link")));
+        batch.list.add(sourcePath);
+        batch.choose(Save(save), folder.isEmpty() ? QString() : batch.root.filePath(folder));
 
-        window.form->PushButton2_Click();
+        batch.run();
 
         QVERIFY(encoder.calls().isEmpty());
         QCOMPARE(ReadAll(sourcePath), QByteArray("precious"));
-        QCOMPARE(window.prompts.messageTexts(),
+        QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\n1 of 1 file(s) could not be converted:\n") +
                              sourcePath +
                              QStringLiteral(": its output would replace the file itself, so it "
@@ -364,21 +392,21 @@ private slots:
     }
 
     void sameOutputTwiceKeepsTheFirst() {
-        BatchWindow window;
-        const StandInEncoder encoder = window.standIn(WriteOutput);
-        const QString out = window.workFolder(QStringLiteral("out"));
-        const QString first = window.makeFile(QStringLiteral("a/clip.mp4"));
-        const QString second = window.makeFile(QStringLiteral("b/clip.mp4"));
-        const QString other = window.makeFile(QStringLiteral("b/other.mp4"));
-        window.form->fileList().addMany({first, second, other});
-        window.choose(Save::ToFolder, out);
+        Batch batch;
+        const StandInEncoder encoder = batch.standIn(WriteOutput);
+        const QString out = batch.workFolder(QStringLiteral("out"));
+        const QString first = batch.makeFile(QStringLiteral("a/clip.mp4"));
+        const QString second = batch.makeFile(QStringLiteral("b/clip.mp4"));
+        const QString other = batch.makeFile(QStringLiteral("b/other.mp4"));
+        batch.list.addMany({first, second, other});
+        batch.choose(Save::ToFolder, out);
 
-        window.form->PushButton2_Click();
+        batch.run();
 
         QCOMPARE(encoder.calls().size(), 2);
         QCOMPARE(SourceOf(encoder.calls()[1]), other);
         QCOMPARE(TraceIn(out + QStringLiteral("/clip.avi")), first.toUtf8());
-        QCOMPARE(window.prompts.messageTexts(),
+        QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\n1 of 3 file(s) could not be converted:\n") +
                              second + QStringLiteral(": its output ") + out +
                              QStringLiteral("/clip.avi was already written by an earlier "
@@ -402,23 +430,23 @@ private slots:
         QFETCH(int, save);
         QFETCH(QString, folder);
         QFETCH(QString, listedAs);
-        BatchWindow window;
-        const StandInEncoder encoder = window.standIn(WriteOutput);
-        const QString source = window.makeFile(QStringLiteral("videos/clip.mp4"));
+        Batch batch;
+        const StandInEncoder encoder = batch.standIn(WriteOutput);
+        const QString source = batch.makeFile(QStringLiteral("videos/clip.mp4"));
         const QString avi = save == int(Save::ToFolder)
-                                ? window.makeFile(QStringLiteral("out/clip.avi"), "older")
-                                : window.makeFile(QStringLiteral("videos/clip.avi"), "older");
-        QFile::link(window.root.filePath(QStringLiteral("videos")),
-                    window.root.filePath(QStringLiteral("link")));
-        const QString listed = window.root.filePath(listedAs);
-        window.form->fileList().addMany({source, listed});
-        window.choose(Save(save), folder.isEmpty() ? QString() : window.root.filePath(folder));
+                                ? batch.makeFile(QStringLiteral("out/clip.avi"), "older")
+                                : batch.makeFile(QStringLiteral("videos/clip.avi"), "older");
+        QFile::link(batch.root.filePath(QStringLiteral("videos")),
+                    batch.root.filePath(QStringLiteral("link")));
+        const QString listed = batch.root.filePath(listedAs);
+        batch.list.addMany({source, listed});
+        batch.choose(Save(save), folder.isEmpty() ? QString() : batch.root.filePath(folder));
 
-        window.form->PushButton2_Click();
+        batch.run();
 
         QCOMPARE(ReadAll(avi), QByteArray("older"));
         QVERIFY(encoder.calls().isEmpty() || SourceOf(encoder.calls().first()) != source);
-        const QString message = window.prompts.messageTexts().value(0);
+        const QString message = batch.told.value(0);
         QVERIFY2(message.contains(source + QStringLiteral(": its output would replace ") + listed +
                                   QStringLiteral(", which is in the list; nothing was "
                                                  "written")),
@@ -444,37 +472,37 @@ private slots:
     void outputThatIsNoPlainFileIsRefused() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        BatchWindow window;
-        const StandInEncoder encoder = window.standIn(WriteOutput);
-        const QString out = window.workFolder(QStringLiteral("out"));
-        const QString source = window.makeFile(QStringLiteral("videos/clip.mp4"));
-        const QString victim = window.makeFile(QStringLiteral("elsewhere/victim"), "precious");
+        Batch batch;
+        const StandInEncoder encoder = batch.standIn(WriteOutput);
+        const QString out = batch.workFolder(QStringLiteral("out"));
+        const QString source = batch.makeFile(QStringLiteral("videos/clip.mp4"));
+        const QString victim = batch.makeFile(QStringLiteral("elsewhere/victim"), "precious");
         const QString output = out + QStringLiteral("/clip.avi");
         if (kind == QLatin1String("link"))
             QVERIFY(QFile::link(victim, output));
         else if (kind == QLatin1String("dangling"))
-            QVERIFY(QFile::link(window.root.filePath(QStringLiteral("nowhere")), output));
+            QVERIFY(QFile::link(batch.root.filePath(QStringLiteral("nowhere")), output));
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(output));
         else if (kind == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
         else
-            window.makeFile(QStringLiteral("out/clip.avi"), "older");
-        window.form->fileList().add(source);
-        window.choose(Save::ToFolder, out);
+            batch.makeFile(QStringLiteral("out/clip.avi"), "older");
+        batch.list.add(source);
+        batch.choose(Save::ToFolder, out);
 
-        window.form->PushButton2_Click();
+        batch.run();
 
         QCOMPARE(ReadAll(victim), QByteArray("precious"));
-        QVERIFY(!QFile::exists(window.root.filePath(QStringLiteral("nowhere"))));
+        QVERIFY(!QFile::exists(batch.root.filePath(QStringLiteral("nowhere"))));
         if (reason.isEmpty()) {
             // A plain file left from before is replaced, as it always was.
             QCOMPARE(TraceIn(output), source.toUtf8());
-            QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+            QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
             return;
         }
         QVERIFY(encoder.calls().isEmpty());
-        QCOMPARE(window.prompts.messageTexts(),
+        QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\n1 of 1 file(s) could not be converted:\n") +
                              source + QStringLiteral(": its output ") + output + reason});
     }
@@ -489,46 +517,46 @@ private slots:
     }
     void outputFolderIsCheckedForEachFile() {
         QFETCH(QString, changedTo);
-        BatchWindow window;
+        Batch batch;
         const StandInEncoder encoder =
-            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
-        const QString out = window.workFolder(QStringLiteral("out"));
+            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = batch.workFolder(QStringLiteral("out"));
         const QString text =
-            changedTo == QLatin1String("-") ? QString() : window.root.filePath(changedTo);
-        const QStringList sources = {window.makeFile(QStringLiteral("videos/a.mp4")),
-                                     window.makeFile(QStringLiteral("videos/b.mp4"))};
-        window.form->fileList().addMany(sources);
-        window.choose(Save::ToFolder, out);
-        QTimer::singleShot(150, [&] { window.form->Text1->setText(text); });
+            changedTo == QLatin1String("-") ? QString() : batch.root.filePath(changedTo);
+        const QStringList sources = {batch.makeFile(QStringLiteral("videos/a.mp4")),
+                                     batch.makeFile(QStringLiteral("videos/b.mp4"))};
+        batch.list.addMany(sources);
+        batch.choose(Save::ToFolder, out);
+        QTimer::singleShot(150, [&] { batch.choice.folderText = text; });
 
-        window.form->PushButton2_Click();
+        batch.run();
 
         QCOMPARE(encoder.calls().size(), 1);
         QCOMPARE(SourceOf(encoder.calls().first()), sources[0]);
-        QCOMPARE(window.prompts.messageTexts(),
+        QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\n1 of 2 file(s) could not be converted:\n") +
                              sources[1] + QStringLiteral(": the output folder \"") + text +
                              QStringLiteral("\" does not exist")});
     }
 
     void repeatedEntriesAreConvertedOnce() {
-        BatchWindow window;
-        const StandInEncoder encoder = window.standIn(
+        Batch batch;
+        const StandInEncoder encoder = batch.standIn(
             QStringLiteral("case \"$src\" in *bad*) exit 1;; *) write_whole_avi;; esac"));
-        const QString clip = window.makeFile(QStringLiteral("videos/clip.mp4"));
-        const QString bad = window.makeFile(QStringLiteral("videos/bad.mp4"));
-        const QString other = window.makeFile(QStringLiteral("videos/other.mp4"));
-        QFile::link(window.root.filePath(QStringLiteral("videos")),
-                    window.root.filePath(QStringLiteral("link")));
-        const QString sameThroughLink = window.root.filePath(QStringLiteral("link/clip.mp4"));
-        window.form->fileList().addMany({clip, bad, clip, other, bad, sameThroughLink});
-        window.choose(Save::BesideSource);
+        const QString clip = batch.makeFile(QStringLiteral("videos/clip.mp4"));
+        const QString bad = batch.makeFile(QStringLiteral("videos/bad.mp4"));
+        const QString other = batch.makeFile(QStringLiteral("videos/other.mp4"));
+        QFile::link(batch.root.filePath(QStringLiteral("videos")),
+                    batch.root.filePath(QStringLiteral("link")));
+        const QString sameThroughLink = batch.root.filePath(QStringLiteral("link/clip.mp4"));
+        batch.list.addMany({clip, bad, clip, other, bad, sameThroughLink});
+        batch.choose(Save::BesideSource);
 
-        window.form->PushButton2_Click();
+        batch.run();
 
         QCOMPARE(encoder.calls().size(), 3);
         // A failed file is named once, under its failure.
-        QCOMPARE(window.prompts.messageTexts(),
+        QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\n1 of 3 file(s) could not be converted:\n") +
                              bad +
                              QStringLiteral(": the encoder failed with exit code 1\n\n"
@@ -538,48 +566,46 @@ private slots:
 
     // Entries removed while the batch waits are skipped; nothing is converted in their place.
     void listClearedDuringTheBatch() {
-        BatchWindow window;
+        Batch batch;
         const StandInEncoder encoder =
-            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
-        const QString out = window.workFolder(QStringLiteral("out"));
+            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = batch.workFolder(QStringLiteral("out"));
         for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
-            window.form->fileList().add(
-                window.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
-        window.choose(Save::ToFolder, out);
+            batch.list.add(batch.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
+        batch.choose(Save::ToFolder, out);
         QTimer::singleShot(150, [&] {
             // Another command has reset the pointer, so the list may be cleared.
-            window.form->setMousePointer(Form1::DefaultPointer);
-            window.form->fileList().clear();
+            batch.busy = false;
+            batch.list.clear();
         });
 
-        window.form->PushButton2_Click();
+        batch.run();
 
         QCOMPARE(encoder.calls().size(), 1);
-        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
-        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
-        QVERIFY(!window.form->IsConverting);
+        QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
+        QVERIFY(!batch.busy);
+        QVERIFY(!batch.isConverting);
     }
 
     // Entries added during a batch are not converted in it, but count in the bar position.
     void entriesAddedDuringTheBatch() {
-        BatchWindow window;
+        Batch batch;
         const StandInEncoder encoder =
-            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
-        const QString out = window.workFolder(QStringLiteral("out"));
-        window.form->fileList().addMany({window.makeFile(QStringLiteral("videos/a.mp4")),
-                                         window.makeFile(QStringLiteral("videos/b.mp4"))});
-        window.choose(Save::ToFolder, out);
+            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = batch.workFolder(QStringLiteral("out"));
+        batch.list.addMany({batch.makeFile(QStringLiteral("videos/a.mp4")),
+                            batch.makeFile(QStringLiteral("videos/b.mp4"))});
+        batch.choose(Save::ToFolder, out);
         QTimer::singleShot(150, [&] {
-            window.form->fileList().addMany({window.makeFile(QStringLiteral("videos/c.mp4")),
-                                             window.makeFile(QStringLiteral("videos/d.mp4"))});
+            batch.list.addMany({batch.makeFile(QStringLiteral("videos/c.mp4")),
+                                batch.makeFile(QStringLiteral("videos/d.mp4"))});
         });
         QList<int> positions;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout,
-                         [&] { positions.append(window.form->ProgressBar1->position()); });
+        QObject::connect(&watch, &QTimer::timeout, [&] { positions.append(batch.bar.position()); });
         watch.start(20);
 
-        window.form->PushButton2_Click();
+        batch.run();
         watch.stop();
 
         QCOMPARE(encoder.calls().size(), 2);
@@ -587,44 +613,26 @@ private slots:
         QVERIFY(!positions.contains(100));
     }
 
-    void secondClickDuringTheBatchDoesNothing() {
-        BatchWindow window;
+    void secondStartDuringTheBatchDoesNothing() {
+        Batch batch;
         const StandInEncoder encoder =
-            window.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
-        const QString out = window.workFolder(QStringLiteral("out"));
-        window.form->fileList().addMany({window.makeFile(QStringLiteral("videos/a.mp4")),
-                                         window.makeFile(QStringLiteral("videos/b.mp4"))});
-        window.choose(Save::ToFolder, out);
-        int callsWhenClicked = -1;
+            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const QString out = batch.workFolder(QStringLiteral("out"));
+        batch.list.addMany({batch.makeFile(QStringLiteral("videos/a.mp4")),
+                            batch.makeFile(QStringLiteral("videos/b.mp4"))});
+        batch.choose(Save::ToFolder, out);
+        int callsAtSecondStart = -1;
         QTimer::singleShot(150, [&] {
-            window.form->PushButton2->click();
-            callsWhenClicked = static_cast<int>(encoder.calls().size());
+            batch.run();
+            callsAtSecondStart = static_cast<int>(encoder.calls().size());
         });
 
-        window.form->PushButton2_Click();
+        batch.run();
 
-        QCOMPARE(callsWhenClicked, 1);
+        QCOMPARE(callsAtSecondStart, 1);
         QCOMPARE(encoder.calls().size(), 2);
-        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
-        QVERIFY(!window.form->IsConverting);
-    }
-
-    // Closing the window asks nothing and leaves the running encoder to finish its file.
-    void closingTheWindowLeavesTheEncoderRunning() {
-        BatchWindow window;
-        const StandInEncoder encoder =
-            window.standIn(QStringLiteral("sleep 0.5; ") + QLatin1String(WriteOutput));
-        const QString out = window.workFolder(QStringLiteral("out"));
-        window.form->fileList().add(window.makeFile(QStringLiteral("videos/a.mp4")));
-        window.choose(Save::ToFolder, out);
-        window.form->show();
-        QTimer::singleShot(150, [&] { window.form->close(); });
-
-        window.form->PushButton2_Click();
-
-        QVERIFY(window.processEnded);
-        QCOMPARE(TraceIn(out + QStringLiteral("/a.avi")),
-                 window.root.filePath(QStringLiteral("videos/a.mp4")).toUtf8());
+        QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
+        QVERIFY(!batch.isConverting);
     }
 };
 

@@ -42,7 +42,12 @@ private slots:
         const QString program = folder.filePath(QStringLiteral("program"));
         if (!body.isEmpty())
             WriteShellScript(program, body);
-        const RunOutcome outcome = RunAndWait(program, {}, 0, nullptr, QString(), 0, 1);
+        const RunOutcome outcome = RunAndWait({.program = program,
+                                               .arguments = {},
+                                               .progress = nullptr,
+                                               .baseText = {},
+                                               .startPosition = 0,
+                                               .itemCount = 1});
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.detail, detail);
         QCOMPARE(outcome.result, result);
@@ -54,8 +59,12 @@ private slots:
         CaptionProgressBar bar;
         bar.setCaption(QStringLiteral("Processing: clip.mp4"));
         bar.setPosition(66);
-        RunAndWait(folder.filePath(QStringLiteral("missing")), {}, 0, &bar, QStringLiteral("base"),
-                   50, 2);
+        RunAndWait({.program = folder.filePath(QStringLiteral("missing")),
+                    .arguments = {},
+                    .progress = &bar,
+                    .baseText = QStringLiteral("base"),
+                    .startPosition = 50,
+                    .itemCount = 2});
         QCOMPARE(bar.caption(), QStringLiteral("Processing: clip.mp4"));
         QCOMPARE(bar.position(), 66);
     }
@@ -75,16 +84,21 @@ private slots:
         CaptionProgressBar bar;
         bar.setCaption(QStringLiteral("something else"));
         bar.setPosition(7);
-        const RunOutcome outcome =
-            RunAndWait(WriteShellScript(folder.filePath(QStringLiteral("program")), "sleep 0.3"),
-                       {}, 0, &bar, base, 50, 2);
+        const RunOutcome outcome = RunAndWait(
+            {.program = WriteShellScript(folder.filePath(QStringLiteral("program")), "sleep 0.3"),
+             .arguments = {},
+             .progress = &bar,
+             .baseText = base,
+             .startPosition = 50,
+             .itemCount = 2});
         QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
         QCOMPARE(bar.caption(), closing);
         QCOMPARE(bar.position(), 7);
     }
 
     // Past the fiftieth poll the caption counts the polls and the bar is set to the start
-    // position; window events are handled all through the wait.
+    // position; window events are handled all through the wait. Polls ten times as often as
+    // the batch does, so the fiftieth comes after half a second.
     void longWaitShowsOnTheBar() {
         QTemporaryDir folder;
         CaptionProgressBar bar;
@@ -94,10 +108,15 @@ private slots:
         connect(&watch, &QTimer::timeout, this, [&] {
             seen.append({bar.caption(), bar.position()});
         });
-        watch.start(20);
-        const RunOutcome outcome =
-            RunAndWait(WriteShellScript(folder.filePath(QStringLiteral("program")), "sleep 6.5"),
-                       {}, 0, &bar, QStringLiteral("Processing: clip.mp4"), 50, 4);
+        watch.start(2);
+        const RunOutcome outcome = RunAndWait(
+            {.program = WriteShellScript(folder.filePath(QStringLiteral("program")), "sleep 0.65"),
+             .arguments = {},
+             .progress = &bar,
+             .baseText = QStringLiteral("Processing: clip.mp4"),
+             .startPosition = 50,
+             .itemCount = 4,
+             .pollInterval = std::chrono::milliseconds(10)});
         watch.stop();
         QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
 

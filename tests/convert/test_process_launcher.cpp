@@ -57,7 +57,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("#!/bin/sh\nexit 0\n");
         }
-        const StartResult result = ChildProcess::start(program, {}, 0);
+        const StartResult result = ChildProcess::start(program, {});
         QVERIFY(!result.process);
         QCOMPARE(result.error, error);
     }
@@ -76,7 +76,7 @@ private slots:
                                        QStringLiteral("café"),
                                        QString(),
                                        QStringLiteral("-o")};
-        StartResult started = ChildProcess::start(program, arguments, 0);
+        StartResult started = ChildProcess::start(program, arguments);
         QVERIFY(started.process);
         QCOMPARE(WaitForEnd(*started.process).state, ProcessStatus::State::Exited);
         QCOMPARE(QString::fromUtf8(ReadAll(record)), arguments.join(QLatin1Char('|')) + '|');
@@ -94,7 +94,7 @@ private slots:
         qputenv("REEL_LAUNCH_PROBE", "inherited value");
         // A handle of ours that is not closed on exec of its own.
         const int ours = ::open("/dev/zero", O_RDONLY);
-        StartResult started = ChildProcess::start(program, {}, 0);
+        StartResult started = ChildProcess::start(program, {});
         ::close(ours);
         QDir::setCurrent(previous);
         qunsetenv("REEL_LAUNCH_PROBE");
@@ -137,7 +137,7 @@ private slots:
         QFETCH(int, number);
         QTemporaryDir folder;
         StartResult started = ChildProcess::start(
-            WriteShellScript(folder.filePath(QStringLiteral("program")), body), {}, 0);
+            WriteShellScript(folder.filePath(QStringLiteral("program")), body), {});
         QVERIFY(started.process);
         const ProcessStatus status = WaitForEnd(*started.process);
         QCOMPARE(int(status.state), state);
@@ -151,7 +151,7 @@ private slots:
         const QString program =
             WriteShellScript(folder.filePath(QStringLiteral("program")), "kill -TERM $$; exit 0");
         const auto previous = std::signal(SIGTERM, SIG_IGN);
-        StartResult started = ChildProcess::start(program, {}, 0);
+        StartResult started = ChildProcess::start(program, {});
         std::signal(SIGTERM, previous);
         QVERIFY(started.process);
         QCOMPARE(int(WaitForEnd(*started.process).state), int(ProcessStatus::State::Signalled));
@@ -163,7 +163,7 @@ private slots:
         const auto previous = std::signal(SIGCHLD, SIG_IGN);
         QTemporaryDir folder;
         StartResult started = ChildProcess::start(
-            WriteShellScript(folder.filePath(QStringLiteral("program")), "exit 3"), {}, 0);
+            WriteShellScript(folder.filePath(QStringLiteral("program")), "exit 3"), {});
         QVERIFY(started.process);
         const ProcessStatus status = WaitForEnd(*started.process);
         std::signal(SIGCHLD, previous);
@@ -178,7 +178,7 @@ private slots:
                                                  "sleep 0.3; touch '" + marker.toUtf8() + "'");
         pid_t pid = 0;
         {
-            StartResult started = ChildProcess::start(program, {}, 0);
+            StartResult started = ChildProcess::start(program, {});
             QVERIFY(started.process);
             pid = started.process->pid();
         }
@@ -186,7 +186,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(ProcState(pid), 'Z', 10000);
         // The next start collects it, so no zombie is left behind.
-        StartResult next = ChildProcess::start(QStringLiteral("/bin/true"), {}, 0);
+        StartResult next = ChildProcess::start(QStringLiteral("/bin/true"), {});
         QVERIFY(next.process);
         QCOMPARE(ProcState(pid), char(0));
         WaitForEnd(*next.process);

@@ -1,30 +1,11 @@
-#include "convert/app_error.h"
 #include "convert/runner_rules.h"
+#include "platform/app_error.h"
 
 #include <QtTest>
-#include <optional>
-
-Q_DECLARE_METATYPE(std::optional<int>)
 
 class TestRunnerRules : public QObject {
     Q_OBJECT
 private slots:
-    void windowStyle_data() {
-        QTest::addColumn<std::optional<int>>("given");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("absent") << std::optional<int>() << 6;
-        QTest::newRow("below range") << std::optional<int>(-1) << 6;
-        QTest::newRow("hidden") << std::optional<int>(0) << 0;
-        QTest::newRow("inside range") << std::optional<int>(3) << 3;
-        QTest::newRow("top of range") << std::optional<int>(6) << 6;
-        QTest::newRow("above range") << std::optional<int>(7) << 6;
-    }
-    void windowStyle() {
-        QFETCH(std::optional<int>, given);
-        QFETCH(int, expected);
-        QCOMPARE(NormaliseWindowStyle(given), expected);
-    }
-
     void waitCaption_data() {
         QTest::addColumn<QString>("base");
         QTest::addColumn<qint64>("poll");

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class ProgressSink;
+
+// The save option and output folder as they stand at one moment.
+struct OutputChoice {
+    // "Save results to this folder", with the folder's text.
+    bool toFolder = false;
+    // "Save results in folder of original file".
+    bool besideSource = false;
+    QString folderText;
+};
+
+// What a conversion batch needs from the front end that runs it.
+class BatchHost {
+public:
+    virtual ~BatchHost() = default;
+
+    // Read afresh for each file, so that a change during the batch applies from the next file.
+    virtual OutputChoice outputChoice() const = 0;
+    // Shows or clears the busy sign.
+    virtual void showBusy(bool busy) = 0;
+    // Where the file being done and the wait show.
+    virtual ProgressSink& progress() = 0;
+    // Tells the user something and returns once the user has seen it.
+    virtual void tell(const QString& text) = 0;
+};
