@@ -73,7 +73,9 @@ void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
     // Also after a root, whose path already ends with the separator: the entries are collapsed.
     QStringList folders;
     guard.step(116, [&] { folders = {chosen + PathSeparator()}; });
-    guard.step(118, [&] { GetSubDirectories2016(folders, true, form.prompts(), fileSystem); });
+    ScannedFileNames scanned;
+    guard.step(118,
+               [&] { GetSubDirectories2016(folders, true, form.prompts(), fileSystem, &scanned); });
 
     // A pattern is matched against names only, so an extension holding a separator matches
     // nothing and cannot reach outside the chosen tree.
@@ -84,7 +86,7 @@ void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
         QString folder;
         guard.step(122, [&] { folder = entry.chopped(1); });
         QStringList names;
-        guard.step(124, [&] { names = GetFilesInFolder(folder, pattern, fileSystem); });
+        guard.step(124, [&] { names = GetFilesInFolder(folder, pattern, fileSystem, &scanned); });
         guard.step(134,
                    [&] { form.fileList().addMany(FolderEntriesToAdd(folder, names, fileSystem)); });
     }

@@ -33,6 +33,25 @@ int FolderAttributes(const FileSystem& fileSystem, const QString& path) {
     }
 }
 
+// True when the folder that a link leads to is the folder the link is in, or one above it: a scan
+// that entered it would find the link again at every level.
+bool LeadsBackUp(const FileSystem& fileSystem, const QString& folderEntry,
+                 const FolderIdentity& target) {
+    const QChar separator = PathSeparator();
+    for (qsizetype end = folderEntry.size(); end > 0;
+         end = folderEntry.lastIndexOf(separator, end - 2) + 1) {
+        try {
+            if (fileSystem.identity(folderEntry.left(end)) == target)
+                return true;
+        } catch (...) {
+            // A folder on the path that cannot be looked up is no match.
+        }
+        if (end == 1)
+            break;
+    }
+    return false;
+}
+
 bool Glob(QStringView name, QStringView pattern) {
     qsizetype n = 0;
     qsizetype p = 0;
@@ -91,14 +110,28 @@ bool FileIsAccessible(const QString& path, const FileSystem& fileSystem) {
     return fileSystem.opensForReading(path);
 }
 
+void ScannedFileNames::keep(const QString& folderEntry, QStringList names) {
+    m_names.insert(folderEntry, std::move(names));
+}
+
+std::optional<QStringList> ScannedFileNames::take(const QString& folderEntry) {
+    const auto kept = m_names.find(folderEntry);
+    if (kept == m_names.end())
+        return std::nullopt;
+    QStringList names = std::move(kept.value());
+    m_names.erase(kept);
+    return names;
+}
+
 QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
-                             const FileSystem& fileSystem) {
+                             const FileSystem& fileSystem, ScannedFileNames* scanned) {
     QString base = folder;
     if (!base.endsWith(PathSeparator()))
         base += PathSeparator();
     QStringList names;
     try {
-        names = fileSystem.fileNames(base);
+        std::optional<QStringList> kept = scanned ? scanned->take(base) : std::nullopt;
+        names = kept ? std::move(*kept) : fileSystem.listing(base).files;
     } catch (const AppError& error) {
         // A folder that is not there holds no files; the samples folder may well be missing.
         if (error.number() != ErrorNumber::PathNotFound)
@@ -112,7 +145,7 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
 }
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
-                           const FileSystem& fileSystem) {
+                           const FileSystem& fileSystem, ScannedFileNames* scanned) {
     GuardedProcedure guard(prompts,
                            LocationText(QStringLiteral("Kestrelmoor"), QStringLiteral("AddFolder"),
                                         QStringLiteral("GetSubDirectories2016")));
@@ -145,11 +178,17 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
                 perform(114, YieldToWindowEvents);
                 if (check(116, [&] { return !skipped; })) {
                     perFolderRule = true;
-                    for (const QString& name : fileSystem.subFolderNames(current)) {
+                    FolderListing listed = fileSystem.listing(current);
+                    for (const QString& name : std::as_const(listed.subFolders)) {
                         YieldToWindowEvents();
-                        if (AcceptsSubFolderName(name))
+                        const auto target = listed.linkTargets.constFind(name);
+                        if (AcceptsSubFolderName(name) &&
+                            (target == listed.linkTargets.cend() ||
+                             !LeadsBackUp(fileSystem, current, target.value())))
                             found.append(current + name + separator);
                     }
+                    if (scanned)
+                        scanned->keep(current, std::move(listed.files));
                 }
             }
         } catch (...) {
@@ -164,7 +203,7 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
     }
 
     if (recurse && !found.isEmpty())
-        guard.step(150, [&] { GetSubDirectories2016(found, true, prompts, fileSystem); });
+        guard.step(150, [&] { GetSubDirectories2016(found, true, prompts, fileSystem, scanned); });
 
     for (const QString& entry : std::as_const(found)) {
         // Paths at the limit are left out as well: they could not be looked into.
