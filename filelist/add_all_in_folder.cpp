@@ -44,6 +44,16 @@ QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
     return entries;
 }
 
+void AddFolderEntries(FileListModel& list, const QString& folder, const QStringList& names,
+                      const FileSystem& fileSystem) {
+    constexpr qsizetype NamesPerSlice = 4096;
+    for (qsizetype first = 0; first < names.size(); first += NamesPerSlice) {
+        if (first > 0)
+            YieldToWindowEvents();
+        list.addMany(FolderEntriesToAdd(folder, names.mid(first, NamesPerSlice), fileSystem));
+    }
+}
+
 void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
     GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton3_Click")));
 
@@ -87,8 +97,7 @@ void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
         guard.step(122, [&] { folder = entry.chopped(1); });
         QStringList names;
         guard.step(124, [&] { names = GetFilesInFolder(folder, pattern, fileSystem, &scanned); });
-        guard.step(134,
-                   [&] { form.fileList().addMany(FolderEntriesToAdd(folder, names, fileSystem)); });
+        guard.step(134, [&] { AddFolderEntries(form.fileList(), folder, names, fileSystem); });
     }
     guard.step(138, [&] { form.setMousePointer(Form1::DefaultPointer); });
 }

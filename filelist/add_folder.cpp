@@ -8,6 +8,10 @@
 #include <QElapsedTimer>
 
 namespace {
+// A folder's names are tested a slice at a time so that a folder of many files cannot hold the
+// window.
+constexpr qsizetype NamesPerSlice = 4096;
+
 // Long enough that yielding costs nothing measurable, short enough that the window stays fluid.
 constexpr qint64 YieldIntervalMs = 10;
 
@@ -141,7 +145,14 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
     for (const QString& name : names)
         if (MatchesWildcard(name, pattern))
             matching.append(name);
-    return fileSystem.namesThatOpen(base, matching);
+    if (matching.size() <= NamesPerSlice)
+        return fileSystem.namesThatOpen(base, matching);
+    QStringList opening;
+    for (qsizetype first = 0; first < matching.size(); first += NamesPerSlice) {
+        YieldToWindowEvents();
+        opening.append(fileSystem.namesThatOpen(base, matching.mid(first, NamesPerSlice)));
+    }
+    return opening;
 }
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,

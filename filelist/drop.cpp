@@ -99,9 +99,7 @@ void DropOnList(Form1& form, const QMimeData* data, const FileSystem& fileSystem
             guard.step(110, [&] {
                 names = GetFilesInFolder(folder, QStringLiteral("*.*"), fileSystem, &scanned);
             });
-            guard.step(112, [&] {
-                form.fileList().addMany(FolderEntriesToAdd(folder, names, fileSystem));
-            });
+            guard.step(112, [&] { AddFolderEntries(form.fileList(), folder, names, fileSystem); });
         }
     }
     addFiles();
