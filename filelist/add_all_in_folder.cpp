@@ -44,6 +44,16 @@ QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
     return entries;
 }
 
+void AddFolderEntries(FileListModel& list, const QString& folder, const QStringList& names,
+                      const FileSystem& fileSystem) {
+    constexpr qsizetype NamesPerSlice = 4096;
+    for (qsizetype first = 0; first < names.size(); first += NamesPerSlice) {
+        if (first > 0)
+            YieldToWindowEvents();
+        list.addMany(FolderEntriesToAdd(folder, names.mid(first, NamesPerSlice), fileSystem));
+    }
+}
+
 void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
     GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton3_Click")));
 
@@ -73,7 +83,9 @@ void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
     // Also after a root, whose path already ends with the separator: the entries are collapsed.
     QStringList folders;
     guard.step(116, [&] { folders = {chosen + PathSeparator()}; });
-    guard.step(118, [&] { GetSubDirectories2016(folders, true, form.prompts(), fileSystem); });
+    ScannedFileNames scanned;
+    guard.step(118,
+               [&] { GetSubDirectories2016(folders, true, form.prompts(), fileSystem, &scanned); });
 
     // A pattern is matched against names only, so an extension holding a separator matches
     // nothing and cannot reach outside the chosen tree.
@@ -84,9 +96,8 @@ void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
         QString folder;
         guard.step(122, [&] { folder = entry.chopped(1); });
         QStringList names;
-        guard.step(124, [&] { names = GetFilesInFolder(folder, pattern, fileSystem); });
-        guard.step(134,
-                   [&] { form.fileList().addMany(FolderEntriesToAdd(folder, names, fileSystem)); });
+        guard.step(124, [&] { names = GetFilesInFolder(folder, pattern, fileSystem, &scanned); });
+        guard.step(134, [&] { AddFolderEntries(form.fileList(), folder, names, fileSystem); });
     }
     guard.step(138, [&] { form.setMousePointer(Form1::DefaultPointer); });
 }

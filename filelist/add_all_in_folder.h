@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class FileListModel;
 class Form1;
 
 // The prompt of the extension's input box.
@@ -13,6 +14,10 @@ extern const QString AddAllExtensionPrompt;
 // The list entries for the files of one folder (given without its trailing separator), named
 // as GetFilesInFolder answers them, so they open: names that begin with "~" and hidden plain
 // files are left out.
+// Adds FolderEntriesToAdd of the names to the list a slice at a time, the window handling its
+// events in between.
+void AddFolderEntries(FileListModel& list, const QString& folder, const QStringList& names,
+                      const FileSystem& fileSystem);
 QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
                                const FileSystem& fileSystem = RealFileSystem());
 

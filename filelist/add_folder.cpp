@@ -8,6 +8,10 @@
 #include <QElapsedTimer>
 
 namespace {
+// A folder's names are tested a slice at a time so that a folder of many files cannot hold the
+// window.
+constexpr qsizetype NamesPerSlice = 4096;
+
 // Long enough that yielding costs nothing measurable, short enough that the window stays fluid.
 constexpr qint64 YieldIntervalMs = 10;
 
@@ -31,6 +35,25 @@ int FolderAttributes(const FileSystem& fileSystem, const QString& path) {
     } catch (...) {
         return 0;
     }
+}
+
+// True when the folder that a link leads to is the folder the link is in, or one above it: a scan
+// that entered it would find the link again at every level.
+bool LeadsBackUp(const FileSystem& fileSystem, const QString& folderEntry,
+                 const FolderIdentity& target) {
+    const QChar separator = PathSeparator();
+    for (qsizetype end = folderEntry.size(); end > 0;
+         end = folderEntry.lastIndexOf(separator, end - 2) + 1) {
+        try {
+            if (fileSystem.identity(folderEntry.left(end)) == target)
+                return true;
+        } catch (...) {
+            // A folder on the path that cannot be looked up is no match.
+        }
+        if (end == 1)
+            break;
+    }
+    return false;
 }
 
 bool Glob(QStringView name, QStringView pattern) {
@@ -91,14 +114,28 @@ bool FileIsAccessible(const QString& path, const FileSystem& fileSystem) {
     return fileSystem.opensForReading(path);
 }
 
+void ScannedFileNames::keep(const QString& folderEntry, QStringList names) {
+    m_names.insert(folderEntry, std::move(names));
+}
+
+std::optional<QStringList> ScannedFileNames::take(const QString& folderEntry) {
+    const auto kept = m_names.find(folderEntry);
+    if (kept == m_names.end())
+        return std::nullopt;
+    QStringList names = std::move(kept.value());
+    m_names.erase(kept);
+    return names;
+}
+
 QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
-                             const FileSystem& fileSystem) {
+                             const FileSystem& fileSystem, ScannedFileNames* scanned) {
     QString base = folder;
     if (!base.endsWith(PathSeparator()))
         base += PathSeparator();
     QStringList names;
     try {
-        names = fileSystem.fileNames(base);
+        std::optional<QStringList> kept = scanned ? scanned->take(base) : std::nullopt;
+        names = kept ? std::move(*kept) : fileSystem.listing(base).files;
     } catch (const AppError& error) {
         // A folder that is not there holds no files; the samples folder may well be missing.
         if (error.number() != ErrorNumber::PathNotFound)
@@ -108,11 +145,18 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
     for (const QString& name : names)
         if (MatchesWildcard(name, pattern))
             matching.append(name);
-    return fileSystem.namesThatOpen(base, matching);
+    if (matching.size() <= NamesPerSlice)
+        return fileSystem.namesThatOpen(base, matching);
+    QStringList opening;
+    for (qsizetype first = 0; first < matching.size(); first += NamesPerSlice) {
+        YieldToWindowEvents();
+        opening.append(fileSystem.namesThatOpen(base, matching.mid(first, NamesPerSlice)));
+    }
+    return opening;
 }
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
-                           const FileSystem& fileSystem) {
+                           const FileSystem& fileSystem, ScannedFileNames* scanned) {
     GuardedProcedure guard(prompts,
                            LocationText(QStringLiteral("Kestrelmoor"), QStringLiteral("AddFolder"),
                                         QStringLiteral("GetSubDirectories2016")));
@@ -145,11 +189,17 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
                 perform(114, YieldToWindowEvents);
                 if (check(116, [&] { return !skipped; })) {
                     perFolderRule = true;
-                    for (const QString& name : fileSystem.subFolderNames(current)) {
+                    FolderListing listed = fileSystem.listing(current);
+                    for (const QString& name : std::as_const(listed.subFolders)) {
                         YieldToWindowEvents();
-                        if (AcceptsSubFolderName(name))
+                        const auto target = listed.linkTargets.constFind(name);
+                        if (AcceptsSubFolderName(name) &&
+                            (target == listed.linkTargets.cend() ||
+                             !LeadsBackUp(fileSystem, current, target.value())))
                             found.append(current + name + separator);
                     }
+                    if (scanned)
+                        scanned->keep(current, std::move(listed.files));
                 }
             }
         } catch (...) {
@@ -164,7 +214,7 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
     }
 
     if (recurse && !found.isEmpty())
-        guard.step(150, [&] { GetSubDirectories2016(found, true, prompts, fileSystem); });
+        guard.step(150, [&] { GetSubDirectories2016(found, true, prompts, fileSystem, scanned); });
 
     for (const QString& entry : std::as_const(found)) {
         // Paths at the limit are left out as well: they could not be looked into.

@@ -2,8 +2,10 @@
 
 #include "platform/file_system.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Prompts;
 
@@ -24,17 +26,34 @@ bool AcceptsSubFolderName(const QString& name);
 // "*.*" matches every name.
 bool MatchesWildcard(const QString& name, const QString& pattern);
 
+// The file names that a scan read along with each folder's subfolders, kept for the file pass so
+// that no folder is read twice.
+class ScannedFileNames {
+public:
+    void keep(const QString& folderEntry, QStringList names);
+    // The names kept for a folder entry (ending with a separator), handed over once.
+    std::optional<QStringList> take(const QString& folderEntry);
+
+private:
+    QHash<QString, QStringList> m_names;
+};
+
 // True when the path opens for reading and is not a folder; never fails.
 bool FileIsAccessible(const QString& path, const FileSystem& fileSystem = RealFileSystem());
 // The names of the files in one folder (with or without a trailing separator) that match the
 // wildcard pattern and open for reading, hidden ones included, folders excluded; names only, in
-// the stable listing order. Throws AppError when the folder cannot be listed.
+// the stable listing order. Names kept by a scan are used instead of reading the folder again.
+// Throws AppError when the folder cannot be listed.
 QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
-                             const FileSystem& fileSystem = RealFileSystem());
+                             const FileSystem& fileSystem = RealFileSystem(),
+                             ScannedFileNames* scanned = nullptr);
 
 // Extends a list of folders (each ending with a separator) in place with every folder beneath
 // them, breadth first, one nested call per level; with recurse false only the direct subfolders
-// are added. A folder that cannot be listed for want of permission or because it is gone is
-// removed from the list; other failures are reported through the prompts.
+// are added. A link that leads to the folder it is in, or to one above it on its path, is neither
+// added nor looked into. A folder that cannot be listed for want of permission or because it is
+// gone is removed from the list; other failures are reported through the prompts. With scanned
+// given, the file names of every folder looked into are kept there.
 void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
-                           const FileSystem& fileSystem = RealFileSystem());
+                           const FileSystem& fileSystem = RealFileSystem(),
+                           ScannedFileNames* scanned = nullptr);

@@ -1,6 +1,7 @@
 #include "filelist/drop.h"
 
 #include "app/form1.h"
+#include "convert/app_error.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "filelist/add_all_in_folder.h"
@@ -9,51 +10,97 @@
 
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
-QStringList DroppedPaths(const QMimeData* data) {
-    QStringList paths;
+namespace {
+// Dropped files are added in batches of this many: one insertion per file would redraw the list
+// for each, and one for all would leave nothing on show until the end.
+constexpr qsizetype FileBatch = 2000;
+
+// The name's bytes as the address carries them, percent-encoded.
+bool NameIsText(const QUrl& url) {
+    const QString encoded = url.path(QUrl::FullyEncoded);
+    return !encoded.contains(QLatin1Char('%')) ||
+           QByteArrayView(QByteArray::fromPercentEncoding(encoded.toLatin1())).isValidUtf8();
+}
+} // namespace
+
+QList<DroppedPath> DroppedPaths(const QMimeData* data) {
+    QList<DroppedPath> paths;
     if (!data || !data->hasUrls())
         return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            paths.append(url.toLocalFile());
+    const QList<QUrl> urls = data->urls();
+    paths.reserve(urls.size());
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        QString path = url.toLocalFile();
+        if (!path.isEmpty())
+            paths.append({std::move(path), NameIsText(url)});
+    }
     return paths;
 }
 
 bool AcceptsDrop(const QMimeData* data) {
-    return !DroppedPaths(data).isEmpty();
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) {
+        return url.isLocalFile() && !url.toLocalFile().isEmpty();
+    });
 }
 
 void DropOnList(Form1& form, const QMimeData* data, const FileSystem& fileSystem) {
     GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("ListView1_OLEDragDrop")));
-    QStringList paths;
+    QList<DroppedPath> paths;
     guard.step(100, [&] { paths = DroppedPaths(data); });
-    for (const QString& path : std::as_const(paths)) {
-        // A path that is gone by now is reported and left out; the drop goes on with the next.
+    QStringList files;
+    const auto addFiles = [&] {
+        if (files.isEmpty())
+            return;
+        guard.step(104, [&] { form.fileList().addMany(files); });
+        files.clear();
+    };
+    for (const DroppedPath& dropped : std::as_const(paths)) {
+        YieldToWindowEvents();
+        const QString& path = dropped.path;
+        // A path that is gone by now, or whose name cannot be written as text, is reported and
+        // left out; the drop goes on with the next.
         bool isFolder = false;
         bool readable = false;
         guard.step(102, [&] {
+            if (!dropped.nameIsText)
+                throw AppError(ErrorNumber::General,
+                               QStringLiteral("The name of %1 cannot be handled: it is not valid "
+                                              "text in this system's encoding.")
+                                   .arg(path));
             isFolder = (fileSystem.attributes(path) & FileAttribute::Directory) != 0;
             readable = true;
         });
         if (!readable)
             continue;
         if (!isFolder) {
-            guard.step(104, [&] { form.fileList().add(path); });
+            files.append(path);
+            if (files.size() >= FileBatch)
+                addFiles();
             continue;
         }
+        addFiles();
         QStringList folders;
         guard.step(106, [&] { folders = {path + PathSeparator()}; });
-        guard.step(108, [&] { GetSubDirectories2016(folders, true, form.prompts(), fileSystem); });
+        ScannedFileNames scanned;
+        guard.step(108, [&] {
+            GetSubDirectories2016(folders, true, form.prompts(), fileSystem, &scanned);
+        });
         for (const QString& entry : std::as_const(folders)) {
             YieldToWindowEvents();
             const QString folder = entry.chopped(1);
             QStringList names;
-            guard.step(
-                110, [&] { names = GetFilesInFolder(folder, QStringLiteral("*.*"), fileSystem); });
-            guard.step(112, [&] {
-                form.fileList().addMany(FolderEntriesToAdd(folder, names, fileSystem));
+            guard.step(110, [&] {
+                names = GetFilesInFolder(folder, QStringLiteral("*.*"), fileSystem, &scanned);
             });
+            guard.step(112, [&] { AddFolderEntries(form.fileList(), folder, names, fileSystem); });
         }
     }
+    addFiles();
 }

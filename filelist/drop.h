@@ -2,13 +2,22 @@
 
 #include "platform/file_system.h"
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 class Form1;
 class QMimeData;
 
+// One local path in dragged data.
+struct DroppedPath {
+    QString path;
+    // False when the name's bytes are not valid text in the system's encoding: the path then
+    // holds replacement characters and leads nowhere.
+    bool nameIsText = true;
+};
+
 // The local paths in dragged data, in the order the data gives them.
-QStringList DroppedPaths(const QMimeData* data);
+QList<DroppedPath> DroppedPaths(const QMimeData* data);
 // True when the dragged data holds local files, the only thing the list accepts.
 bool AcceptsDrop(const QMimeData* data);
 // Adds the dropped files, and the files of the dropped folders' trees, in drop order.

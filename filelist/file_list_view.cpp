@@ -137,16 +137,22 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
 }
 
 // Dropping files is the window's business, not the view's own item drag and drop.
+void FileListView::acceptAsCopy(QDropEvent* event) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
 void FileListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (AcceptsDrop(event->mimeData()))
-        event->acceptProposedAction();
+    m_dragHoldsFiles = AcceptsDrop(event->mimeData());
+    if (m_dragHoldsFiles)
+        acceptAsCopy(event);
     else
         event->ignore();
 }
 
 void FileListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (AcceptsDrop(event->mimeData()))
-        event->acceptProposedAction();
+    if (m_dragHoldsFiles)
+        acceptAsCopy(event);
     else
         event->ignore();
 }
@@ -156,6 +162,6 @@ void FileListView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    acceptAsCopy(event);
     DropOnList(*m_form, event->mimeData());
 }

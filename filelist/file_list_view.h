@@ -6,6 +6,8 @@
 #include <QTreeView>
 #include <memory>
 
+class QDropEvent;
+
 class FileListModel;
 class Form1;
 
@@ -37,8 +39,14 @@ private:
     // The entry on the pointer's row; none outside the viewport or below the last entry.
     QModelIndex entryOnRow(const QPoint& position) const;
     void selectEntry(const QModelIndex& entry);
+    // Answers a drag or drop of files with the copy action: a move would let the source delete
+    // the originals.
+    static void acceptAsCopy(QDropEvent* event);
 
     FileListModel* m_model = nullptr;
     std::unique_ptr<EntryMover> m_mover;
     QPointer<Form1> m_form;
+    // Whether the drag over the list holds files, known from its arrival: reading a large drag's
+    // data at every move of the pointer would slow the pointer down.
+    bool m_dragHoldsFiles = false;
 };

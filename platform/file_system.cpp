@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,16 @@ struct DirCloser {
 
 enum class EntryKind { Folder, File, Other };
 
+unsigned char TypeOf(const struct stat& info) {
+    if (S_ISLNK(info.st_mode))
+        return DT_LNK;
+    return S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+}
+
+FolderIdentity IdentityOf(const struct stat& info) {
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
 class RealFs : public FileSystem {
 public:
     int attributes(const QString& path) const override {
@@ -91,12 +102,55 @@ public:
                                                 [](QChar c) { return c == QLatin1Char('/'); });
     }
 
-    QStringList subFolderNames(const QString& folder) const override {
-        return list(folder, EntryKind::Folder);
+    FolderListing listing(const QString& folder) const override {
+        const std::unique_ptr<DIR, DirCloser> dir(opendir(NativeName(folder).constData()));
+        if (!dir)
+            throw FailureFor(errno, QStringLiteral("folder"), folder);
+        const int dirFd = dirfd(dir.get());
+        FolderListing found;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = readdir(dir.get());
+            if (!entry) {
+                if (errno != 0)
+                    throw FailureFor(errno, QStringLiteral("folder"), folder);
+                break;
+            }
+            const char* raw = entry->d_name;
+            if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+                continue;
+            std::optional<FolderIdentity> linkTarget;
+            const EntryKind kind = kindOf(dirFd, entry, linkTarget);
+            if (kind == EntryKind::Other)
+                continue;
+            const QByteArrayView bytes(raw, qsizetype(std::strlen(raw)));
+            QString name = QString::fromUtf8(bytes);
+            if (!bytes.isValidUtf8()) {
+                // A file must be reachable through its text; a folder keeps a name that the
+                // scan recognises as unusable.
+                if (kind == EntryKind::File)
+                    continue;
+                name.replace(QChar(QChar::ReplacementCharacter), QLatin1Char('?'));
+            }
+            if (kind == EntryKind::File) {
+                found.files.append(name);
+                continue;
+            }
+            if (linkTarget)
+                found.linkTargets.insert(name, *linkTarget);
+            found.subFolders.append(name);
+        }
+        SortNamesForListing(found.subFolders);
+        SortNamesForListing(found.files);
+        return found;
     }
 
-    QStringList fileNames(const QString& folder) const override {
-        return list(folder, EntryKind::File);
+    FolderIdentity identity(const QString& path) const override {
+        const QByteArray native = NativeName(path);
+        struct stat info {};
+        if (native.isEmpty() || stat(native.constData(), &info) != 0)
+            throw FailureFor(native.isEmpty() ? ENOENT : errno, QStringLiteral("path"), path);
+        return IdentityOf(info);
     }
 
     bool opensForReading(const QString& path) const override {
@@ -122,51 +176,26 @@ public:
     }
 
 private:
-    static EntryKind kindOf(int dirFd, const dirent* entry) {
+    // Links are followed; for a link to a folder the folder it leads to is given as well.
+    static EntryKind kindOf(int dirFd, const dirent* entry,
+                            std::optional<FolderIdentity>& linkTarget) {
         unsigned char type = entry->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat info {};
+        struct stat info {};
+        if (type == DT_UNKNOWN) {
+            if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                return EntryKind::Other;
+            type = TypeOf(info);
+        }
+        if (type == DT_LNK) {
             if (fstatat(dirFd, entry->d_name, &info, 0) != 0)
                 return EntryKind::Other;
-            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+            type = TypeOf(info);
+            if (type == DT_DIR)
+                linkTarget = IdentityOf(info);
         }
         if (type == DT_DIR)
             return EntryKind::Folder;
         return type == DT_REG ? EntryKind::File : EntryKind::Other;
-    }
-
-    static QStringList list(const QString& folder, EntryKind wanted) {
-        const std::unique_ptr<DIR, DirCloser> dir(opendir(NativeName(folder).constData()));
-        if (!dir)
-            throw FailureFor(errno, QStringLiteral("folder"), folder);
-        const int dirFd = dirfd(dir.get());
-        QStringList names;
-        for (;;) {
-            errno = 0;
-            const dirent* entry = readdir(dir.get());
-            if (!entry) {
-                if (errno != 0)
-                    throw FailureFor(errno, QStringLiteral("folder"), folder);
-                break;
-            }
-            const char* raw = entry->d_name;
-            if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
-                continue;
-            if (kindOf(dirFd, entry) != wanted)
-                continue;
-            const QByteArrayView bytes(raw, qsizetype(std::strlen(raw)));
-            QString name = QString::fromUtf8(bytes);
-            if (!bytes.isValidUtf8()) {
-                // A file must be reachable through its text; a folder keeps a name that the
-                // scan recognises as unusable.
-                if (wanted == EntryKind::File)
-                    continue;
-                name.replace(QChar(QChar::ReplacementCharacter), QLatin1Char('?'));
-            }
-            names.append(name);
-        }
-        SortNamesForListing(names);
-        return names;
     }
 };
 } // namespace

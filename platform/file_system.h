@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,25 @@ constexpr int Archive = 32;
 constexpr int ReparsePoint = 1024;
 } // namespace FileAttribute
 
+// Which folder a path leads to, links followed: two paths to one folder give equal identities.
+struct FolderIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
+// What one reading of a folder holds, in listing order.
+struct FolderListing {
+    // The folders in it, links to folders included. A name that is not valid in the file
+    // system's encoding comes with "?" for each byte that cannot be read as text.
+    QStringList subFolders;
+    // For each of those subfolders that is a link, the folder it leads to.
+    QHash<QString, FolderIdentity> linkTargets;
+    // The regular files in it (links to them included), hidden ones too. Names that cannot be
+    // written as text are left out.
+    QStringList files;
+};
+
 // The file system as the folder commands see it. Tests stand in for it to make folders fail
 // the way they fail on real disks, which running as root cannot otherwise show.
 class FileSystem {
@@ -24,15 +44,11 @@ public:
     virtual int attributes(const QString& path) const = 0;
     // True for the root of the file system.
     virtual bool isRoot(const QString& folder) const = 0;
-    // The names of the folders in a folder (links to folders included), in listing order. A
-    // name that is not valid in the file system's encoding comes with "?" for each byte that
-    // cannot be read as text. Throws AppError 70 when the folder cannot be read, 76 when it is
-    // gone.
-    virtual QStringList subFolderNames(const QString& folder) const = 0;
-    // The names of the regular files in a folder (links to them included), hidden ones too, in
-    // listing order. Names that cannot be written as text are left out. Throws like
-    // subFolderNames.
-    virtual QStringList fileNames(const QString& folder) const = 0;
+    // The folders and files in a folder, from one reading of it. Throws AppError 70 when the
+    // folder cannot be read, 76 when it is gone.
+    virtual FolderListing listing(const QString& folder) const = 0;
+    // The folder a path leads to. Throws like attributes.
+    virtual FolderIdentity identity(const QString& path) const = 0;
     // True when the path opens for reading and is not a folder; never fails.
     virtual bool opensForReading(const QString& path) const = 0;
     // Of the names of regular files in one folder, those that this process may read, in the

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     const double ownMs = Median(ownTimes);
     std::printf("find -type f -readable: %.1f ms (median of %d)\n", findMs, Runs);
     std::printf("add all with \"*\":      %.1f ms (median of %d), %.2f x find; target at most "
-                "2.00 x\n",
+                "1.25 x\n",
                 ownMs, Runs, ownMs / findMs);
     std::printf("files listed: %lld, find: %lld, every file once: %s; target yes\n",
                 static_cast<long long>(listed.size()), static_cast<long long>(findPaths.size()),

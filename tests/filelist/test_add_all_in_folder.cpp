@@ -21,6 +21,7 @@ private slots:
     void cancelledPickerKeepsTheLastFolder();
     void addsTheTreeFolderByFolder();
     void addsEveryFileForStar();
+    void addsEachFileOfALoopingTreeOnce();
     void leavesOutFilesThatDoNotOpenAndKeepsSystemHiddenOnes();
     void addsTwiceWhenRunTwice();
     void remembersExtensionAndFolderForTheNextRun();
@@ -117,6 +118,22 @@ void AddAllInFolderTest::addsEveryFileForStar() {
         QStringList({m_tree->path(QStringLiteral("a.mp4")), m_tree->path(QStringLiteral("README")),
                      m_tree->path(QStringLiteral(".hidden/x.txt")),
                      m_tree->path(QStringLiteral("s/y.avi"))}));
+}
+
+void AddAllInFolderTest::addsEachFileOfALoopingTreeOnce() {
+    // Two links back to the chosen folder, as "ln -s . a; ln -s . b" make them, one back to a
+    // folder between, and one to a folder outside, which is followed.
+    for (const char* path : {"L/top.mp4", "L/mid/inner.mp4", "S/outside.mp4"})
+        m_tree->file(QString::fromLatin1(path));
+    m_tree->link(QStringLiteral("L/a"), QStringLiteral("."));
+    m_tree->link(QStringLiteral("L/b"), QStringLiteral("."));
+    m_tree->link(QStringLiteral("L/mid/up"), QStringLiteral(".."));
+    m_tree->link(QStringLiteral("L/mid/side"), m_tree->path(QStringLiteral("S")));
+    QCOMPARE(run(QStringLiteral("*"), m_tree->path(QStringLiteral("L"))),
+             QStringList({m_tree->path(QStringLiteral("L/top.mp4")),
+                          m_tree->path(QStringLiteral("L/mid/inner.mp4")),
+                          m_tree->path(QStringLiteral("L/mid/side/outside.mp4"))}));
+    QVERIFY(m_window->prompts.messageTexts().isEmpty());
 }
 
 void AddAllInFolderTest::leavesOutFilesThatDoNotOpenAndKeepsSystemHiddenOnes() {

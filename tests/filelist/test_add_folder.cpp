@@ -24,7 +24,9 @@ private slots:
     void looksIntoHiddenFolders();
     void skipsFoldersWithUnusableNames();
     void honoursThePathLimit();
+    void endsOnALinkBackToAnAncestor_data();
     void endsOnALinkBackToAnAncestor();
+    void endsOnALinkToTheSameFolderInASecondPlace();
     void ignoresALinkToAMissingTarget();
 
     void removesFoldersThatCannotBeListed_data();
@@ -143,26 +145,61 @@ void AddFolderScanTest::honoursThePathLimit() {
     QCOMPARE(scan({reaches + QLatin1Char('/')}), QStringList{reaches + QLatin1Char('/')});
 }
 
-void AddFolderScanTest::endsOnALinkBackToAnAncestor() {
-    // Long names, so that the path limit ends the loop before the system's own limit on links
-    // within one path does.
-    const QString folder(20, QLatin1Char('b'));
-    const QString up(20, QLatin1Char('u'));
-    m_tree->folder(folder);
-    m_tree->link(folder + QLatin1Char('/') + up, m_tree->root());
-    const QStringList result = scan({m_tree->entry(QString())});
+void AddFolderScanTest::endsOnALinkBackToAnAncestor_data() {
+    // Links are given as "link>target", both relative to the tree; the scan starts at start.
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("link to its own folder")
+        << QStringList{"B"} << QStringList{"B/self>B"} << QString() << QStringList{"", "B"};
+    QTest::newRow("long names back to the starting folder")
+        << QStringList{QString(20, QLatin1Char('b'))}
+        << QStringList{QString(20, QLatin1Char('b')) + QStringLiteral("/") +
+                       QString(20, QLatin1Char('u')) + QStringLiteral(">")}
+        << QString() << QStringList{"", QString(20, QLatin1Char('b'))};
+    QTest::newRow("two links back, as ln -s . a; ln -s . b")
+        << QStringList{"B/C"} << QStringList{"B/a>B", "B/b>B"} << QString()
+        << QStringList{"", "B", "B/C"};
+    QTest::newRow("link to a folder above the starting one")
+        << QStringList{"B/C"} << QStringList{"B/C/up>"} << QStringLiteral("B")
+        << QStringList{"B", "B/C"};
+    QTest::newRow("link back through a followed link")
+        << QStringList{"B", "Z/Y"} << QStringList{"B/toZ>Z", "Z/Y/back>Z"} << QStringLiteral("B")
+        << QStringList{"B", "B/toZ", "B/toZ/Y"};
+    QTest::newRow("link to a sibling is followed")
+        << QStringList{"B", "C/D"} << QStringList{"B/side>C"} << QString()
+        << QStringList{"", "B", "C", "B/side", "C/D", "B/side/D"};
+    QTest::newRow("link below itself is followed")
+        << QStringList{"B/C"} << QStringList{"down>B"} << QString()
+        << QStringList{"", "B", "down", "B/C", "down/C"};
+}
 
-    // The loop repeats, one level at a time, until its paths reach the limit.
-    QCOMPARE(result.mid(0, 4),
-             entries({QString(), folder, folder + QLatin1Char('/') + up,
-                      folder + QLatin1Char('/') + up + QLatin1Char('/') + folder}));
-    for (qsizetype i = 1; i < result.size(); ++i) {
-        QVERIFY(result[i].startsWith(result[i - 1]));
-        QCOMPARE(result[i].size(), result[i - 1].size() + 21);
+void AddFolderScanTest::endsOnALinkBackToAnAncestor() {
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, links);
+    QFETCH(QString, start);
+    QFETCH(QStringList, expected);
+    for (const QString& folder : folders)
+        m_tree->folder(folder);
+    for (const QString& link : links) {
+        const QStringList parts = link.split(QLatin1Char('>'));
+        m_tree->link(parts[0], m_tree->path(parts[1]));
     }
-    QVERIFY(result.last().size() < FolderPathLimit);
-    QVERIFY(result.last().size() + 21 >= FolderPathLimit);
+    QCOMPARE(scan({m_tree->entry(start)}), entries(expected));
     QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void AddFolderScanTest::endsOnALinkToTheSameFolderInASecondPlace() {
+    // A folder that the file system shows in two places counts as the same folder.
+    m_tree->folder(QStringLiteral("B/C"));
+    m_tree->folder(QStringLiteral("mirror"));
+    m_tree->link(QStringLiteral("B/C/loop"), m_tree->path(QStringLiteral("mirror")));
+    ScriptedFileSystem fileSystem;
+    fileSystem.makeSameFolder(m_tree->path(QStringLiteral("B/C/loop")),
+                              m_tree->path(QStringLiteral("B")));
+    QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem),
+             entries({QString(), "B", "mirror", "B/C"}));
 }
 
 void AddFolderScanTest::ignoresALinkToAMissingTarget() {

@@ -8,8 +8,12 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Drops on the file list, sent as real drag and drop events to the list's viewport.
 class DropTest : public QObject {
@@ -27,6 +31,12 @@ private slots:
     void reportsAVanishedPathAndGoesOn();
     void acceptsDropsDuringAConversion();
     void refusedDataAddsNothing();
+    void answersWithCopyWhenAMoveIsProposed_data();
+    void answersWithCopyWhenAMoveIsProposed();
+    void keepsDropOrderAcrossManyFilesAndFolders();
+    void addsEachFileOfALoopingTreeOnce();
+    void reportsNamesThatAreNoText_data();
+    void reportsNamesThatAreNoText();
 
 private:
     static QMimeData* filesData(const QStringList& paths);
@@ -179,6 +189,128 @@ void DropTest::refusedDataAddsNothing() {
     drop(data);
     QCOMPARE(m_window->form->fileList().count(), 0);
     QVERIFY(m_window->prompts.shown.isEmpty());
+}
+
+void DropTest::answersWithCopyWhenAMoveIsProposed_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("arrival") << int(QEvent::DragEnter);
+    QTest::newRow("move") << int(QEvent::DragMove);
+    QTest::newRow("drop") << int(QEvent::Drop);
+}
+
+void DropTest::answersWithCopyWhenAMoveIsProposed() {
+    QFETCH(int, type);
+    m_tree->file(QStringLiteral("a.mp4"));
+    const std::unique_ptr<QMimeData> data(filesData({m_tree->path(QStringLiteral("a.mp4"))}));
+    QWidget* viewport = m_window->form->ListView1->viewport();
+    // Shift proposes a move where the source allows both.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, data.get(),
+                          Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(enter.proposedAction(), Qt::MoveAction);
+    QCoreApplication::sendEvent(viewport, &enter);
+    std::unique_ptr<QDropEvent> event;
+    if (type == QEvent::DragEnter)
+        event = std::make_unique<QDragEnterEvent>(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction,
+                                                  data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    else if (type == QEvent::DragMove)
+        event = std::make_unique<QDragMoveEvent>(QPoint(12, 12), Qt::CopyAction | Qt::MoveAction,
+                                                 data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    else
+        event = std::make_unique<QDropEvent>(QPointF(12, 12), Qt::CopyAction | Qt::MoveAction,
+                                             data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(event->proposedAction(), Qt::MoveAction);
+    QCoreApplication::sendEvent(viewport, event.get());
+    QVERIFY(event->isAccepted());
+    QCOMPARE(event->dropAction(), Qt::CopyAction);
+}
+
+void DropTest::keepsDropOrderAcrossManyFilesAndFolders() {
+    // More single files than the list takes in one go, around a folder.
+    QStringList before;
+    QStringList after;
+    for (int i = 0; i < 4500; ++i) {
+        const QString name = QStringLiteral("f%1.mp4").arg(i);
+        m_tree->file(name, QByteArray());
+        (i < 2100 ? before : after).append(m_tree->path(name));
+    }
+    m_tree->file(QStringLiteral("D/in.mp4"));
+    drop(filesData(before + QStringList{m_tree->path(QStringLiteral("D"))} + after));
+    QCOMPARE(m_window->form->fileList().entries(),
+             before + QStringList{m_tree->path(QStringLiteral("D/in.mp4"))} + after);
+    QVERIFY(m_window->prompts.shown.isEmpty());
+}
+
+void DropTest::addsEachFileOfALoopingTreeOnce() {
+    for (const char* path : {"L/top.mp4", "L/mid/inner.mp4", "S/outside.mp4"})
+        m_tree->file(QString::fromLatin1(path));
+    m_tree->link(QStringLiteral("L/a"), QStringLiteral("."));
+    m_tree->link(QStringLiteral("L/b"), QStringLiteral("."));
+    m_tree->link(QStringLiteral("L/mid/side"), m_tree->path(QStringLiteral("S")));
+    drop(filesData({m_tree->path(QStringLiteral("L"))}));
+    QCOMPARE(m_window->form->fileList().entries(),
+             QStringList({m_tree->path(QStringLiteral("L/top.mp4")),
+                          m_tree->path(QStringLiteral("L/mid/inner.mp4")),
+                          m_tree->path(QStringLiteral("L/mid/side/outside.mp4"))}));
+}
+
+void DropTest::reportsNamesThatAreNoText_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("file named in Latin-1") << QByteArray("caf\xe9.mp4") << false << false;
+    QTest::newRow("folder named in Latin-1") << QByteArray("caf\xe9") << true << false;
+    QTest::newRow("file named in UTF-8") << QByteArray("caf\xc3\xa9.mp4") << false << true;
+}
+
+void DropTest::reportsNamesThatAreNoText() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, folder);
+    QFETCH(bool, text);
+    const QByteArray native = QFile::encodeName(m_tree->root()) + '/' + name;
+    if (folder) {
+        QCOMPARE(mkdir(native.constData(), 0755), 0);
+        m_tree->file(QStringLiteral("inside.mp4"));
+        QCOMPARE(rename(QFile::encodeName(m_tree->path(QStringLiteral("inside.mp4"))).constData(),
+                        (native + "/inside.mp4").constData()),
+                 0);
+    } else {
+        const int fd = open(native.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        close(fd);
+    }
+    // The temporary folder's own clean-up cannot name what has no text name.
+    const auto removeNative = qScopeGuard([&] {
+        unlink((native + "/inside.mp4").constData());
+        rmdir(native.constData());
+        unlink(native.constData());
+    });
+    m_tree->file(QStringLiteral("after.mp4"));
+    // As a file manager sends them: the name's bytes percent-encoded.
+    auto* data = new QMimeData;
+    const QByteArray address = "file://" + native.toPercentEncoding("/");
+    data->setData(QStringLiteral("text/uri-list"),
+                  address + "\r\n" +
+                      QUrl::fromLocalFile(m_tree->path(QStringLiteral("after.mp4"))).toEncoded() +
+                      "\r\n");
+    const QString shown = QUrl::fromEncoded(address).toLocalFile();
+    drop(data);
+
+    const QStringList texts = m_window->prompts.messageTexts();
+    if (text) {
+        QVERIFY(texts.isEmpty());
+        QCOMPARE(
+            m_window->form->fileList().entries(),
+            QStringList({QFile::decodeName(native), m_tree->path(QStringLiteral("after.mp4"))}));
+        return;
+    }
+    QCOMPARE(m_window->form->fileList().entries(),
+             QStringList{m_tree->path(QStringLiteral("after.mp4"))});
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith(QStringLiteral("The name of %1 cannot be handled: it is not valid "
+                                                "text in this system's encoding.\r\n")
+                                     .arg(shown)),
+             qPrintable(texts[0]));
+    QVERIFY(texts[0].contains(QStringLiteral("at line 102\r\r")));
 }
 
 QTEST_MAIN(DropTest)

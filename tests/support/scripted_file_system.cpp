@@ -27,14 +27,20 @@ bool ScriptedFileSystem::isRoot(const QString& folder) const {
     return roots.contains(key(folder)) || RealFileSystem().isRoot(folder);
 }
 
-QStringList ScriptedFileSystem::subFolderNames(const QString& folder) const {
+FolderListing ScriptedFileSystem::listing(const QString& folder) const {
     failIfScripted(folder);
-    return RealFileSystem().subFolderNames(folder);
+    FolderListing found = RealFileSystem().listing(folder);
+    for (const QString& name : std::as_const(found.subFolders)) {
+        const QString path = key(folder) + QLatin1Char('/') + name;
+        if (sameFolders.contains(path))
+            found.linkTargets.insert(name, identity(path));
+    }
+    return found;
 }
 
-QStringList ScriptedFileSystem::fileNames(const QString& folder) const {
-    failIfScripted(folder);
-    return RealFileSystem().fileNames(folder);
+FolderIdentity ScriptedFileSystem::identity(const QString& path) const {
+    const auto same = sameFolders.constFind(key(path));
+    return RealFileSystem().identity(same != sameFolders.cend() ? same.value() : path);
 }
 
 bool ScriptedFileSystem::opensForReading(const QString& path) const {

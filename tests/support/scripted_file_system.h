@@ -7,7 +7,8 @@
 
 // The real file system, except for what a test sets up: folders that fail to be listed with a
 // chosen error number, attribute values, root folders, root tests that fail and files that do
-// not open. Paths are matched without their trailing separators.
+// not open, and paths that lead to the same folder as another. Paths are matched without their
+// trailing separators.
 class ScriptedFileSystem : public FileSystem {
 public:
     QHash<QString, int> listingFailures;
@@ -15,6 +16,7 @@ public:
     QSet<QString> roots;
     QSet<QString> failingRootTests;
     QSet<QString> unopenable;
+    QHash<QString, QString> sameFolders;
 
     void failListing(const QString& folder, int number) {
         listingFailures.insert(key(folder), number);
@@ -23,11 +25,16 @@ public:
     void makeRoot(const QString& folder) { roots.insert(key(folder)); }
     void failRootTest(const QString& folder) { failingRootTests.insert(key(folder)); }
     void makeUnopenable(const QString& path) { unopenable.insert(key(path)); }
+    // The path, and a link listed under it, leads to the folder of the other path, as a mount
+    // of a folder in a second place does.
+    void makeSameFolder(const QString& path, const QString& folder) {
+        sameFolders.insert(key(path), folder);
+    }
 
     int attributes(const QString& path) const override;
     bool isRoot(const QString& folder) const override;
-    QStringList subFolderNames(const QString& folder) const override;
-    QStringList fileNames(const QString& folder) const override;
+    FolderListing listing(const QString& folder) const override;
+    FolderIdentity identity(const QString& path) const override;
     bool opensForReading(const QString& path) const override;
     QStringList namesThatOpen(const QString& folder, const QStringList& names) const override;
 
