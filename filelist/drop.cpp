@@ -1,12 +1,12 @@
 #include "filelist/drop.h"
 
 #include "app/form1.h"
-#include "convert/app_error.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "filelist/add_all_in_folder.h"
 #include "filelist/add_folder.h"
 #include "filelist/file_list_model.h"
+#include "platform/app_error.h"
 
 #include <QMimeData>
 #include <QUrl>
