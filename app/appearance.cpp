@@ -35,7 +35,8 @@ public:
         if (event->type() == QEvent::MouseMove) {
             const auto rule = m_rules.constFind(watched);
             if (rule != m_rules.cend()) {
-                if (rule.value() == HoverRule::Hand)
+                // A button that cannot be clicked shows the arrow, not the hand.
+                if (rule.value() == HoverRule::Hand && static_cast<QWidget*>(watched)->isEnabled())
                     ShowHandCursor(m_form);
                 else
                     ShowDefaultCursor(m_form);

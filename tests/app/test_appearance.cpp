@@ -30,6 +30,10 @@ QPair<QWidget*, QPoint> SurfaceAt(Form1& form, const QString& name) {
         return {form.ListView1->viewport(), form.ListView1->viewport()->rect().center()};
     if (name == QStringLiteral("list header"))
         return {form.ListView1->header(), form.ListView1->header()->rect().center()};
+    if (name == QStringLiteral("greyed-out PushButton4")) {
+        form.Option2->click();
+        return {form.PushButton4, form.PushButton4->rect().center()};
+    }
     QWidget* surface = form.findChild<QWidget*>(name);
     return {surface, surface->rect().center()};
 }
@@ -125,6 +129,11 @@ void TestAppearance::hoverRules_data() {
         QTest::addRow("default over %s", surface) << 99 << QString::fromLatin1(surface) << 0;
         QTest::addRow("busy stays over %s", surface) << 11 << QString::fromLatin1(surface) << 11;
     }
+    // "..." greyed out with its folder group, when results go beside the originals.
+    QTest::newRow("arrow over a greyed-out button")
+        << 99 << QStringLiteral("greyed-out PushButton4") << 0;
+    QTest::newRow("busy stays over a greyed-out button")
+        << 11 << QStringLiteral("greyed-out PushButton4") << 11;
     QTest::newRow("progress bar keeps the hand") << 99 << QStringLiteral("ProgressBar1") << 99;
     QTest::newRow("progress bar keeps the default") << 0 << QStringLiteral("ProgressBar1") << 0;
 }
