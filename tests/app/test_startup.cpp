@@ -83,6 +83,8 @@ private slots:
     void restoresStoredFolderText();
     void withoutDesktopFolder_data();
     void withoutDesktopFolder();
+    void desktopFolderOrHome_data();
+    void desktopFolderOrHome();
     void homePageOnlyOnASeven_data();
     void homePageOnlyOnASeven();
     void drawCoversOneToHundredEvenly();
@@ -205,6 +207,38 @@ void TestStartup::withoutDesktopFolder() {
     // The steps after the failed one still run.
     QVERIFY(start.form().Option1->isChecked());
     QVERIFY(start.form().Frame3->isEnabled());
+}
+
+void TestStartup::desktopFolderOrHome_data() {
+    QTest::addColumn<QString>("desktopEntry");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("desktop folder there")
+        << QStringLiteral("Desktop/") << QStringLiteral("Desktop");
+    QTest::newRow("no desktop folder") << QString() << QString();
+    QTest::newRow("a file named like it") << QStringLiteral("Desktop") << QString();
+}
+
+// The real lookup, in a home folder of the test's own.
+void TestStartup::desktopFolderOrHome() {
+    QFETCH(QString, desktopEntry);
+    QFETCH(QString, suggested);
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    if (desktopEntry.endsWith(QLatin1Char('/')))
+        QVERIFY(QDir(home.path()).mkpath(desktopEntry));
+    else if (!desktopEntry.isEmpty())
+        WriteFile(home.filePath(desktopEntry), "not a folder");
+
+    const QString found = DesktopFolderLocation();
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    QCOMPARE(found, suggested.isEmpty() ? home.path() : home.filePath(suggested));
 }
 
 void TestStartup::homePageOnlyOnASeven_data() {
