@@ -1,5 +1,6 @@
 #include "app/appearance.h"
 #include "app/caption_progress_bar.h"
+#include "convert/app_error.h"
 #include "filelist/file_list_view.h"
 #include "support/fixtures.h"
 #include "support/program_assets.h"
@@ -45,6 +46,8 @@ private slots:
     void withoutSkinTheWindowStaysWhite_data();
     void withoutSkinTheWindowStaysWhite();
     void skinRecoloursAndStylesTheWindow();
+    void unparsableSkinFailsAndKeepsTheRecolouring_data();
+    void unparsableSkinFailsAndKeepsTheRecolouring();
     void shippedSkinChangesWhatIsDrawn();
     void hoverRules_data();
     void hoverRules();
@@ -94,6 +97,33 @@ void TestAppearance::skinRecoloursAndStylesTheWindow() {
     QCOMPARE(form.PushButton1->palette().color(QPalette::Button),
              buttonBefore.color(QPalette::Button));
     QCOMPARE(form.styleSheet(), QString::fromUtf8(sheet));
+}
+
+void TestAppearance::unparsableSkinFailsAndKeepsTheRecolouring_data() {
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::newRow("stray braces and brackets") << QByteArray("QPushButton { color: red; {{{ ]]]");
+    QTest::newRow("one closing brace too many") << QByteArray("QPushButton { color: red; } }");
+}
+
+void TestAppearance::unparsableSkinFailsAndKeepsTheRecolouring() {
+    QFETCH(QByteArray, sheet);
+    TestWindow window;
+    Form1& form = *window.form;
+    WriteFile(SkinFilePath(window.programFolder()), sheet);
+    const QColor buttonFace = form.palette().color(QPalette::Button);
+
+    bool failed = false;
+    try {
+        ApplySkin(form);
+    } catch (const AppError& error) {
+        failed = true;
+        QVERIFY(error.description().contains(
+            QDir::toNativeSeparators(SkinFilePath(window.programFolder()))));
+    }
+    QVERIFY(failed);
+    for (QWidget* surface : RecolouredSurfaces(form))
+        QCOMPARE(surface->palette().color(QPalette::Window), buttonFace);
+    QVERIFY(form.styleSheet().isEmpty());
 }
 
 void TestAppearance::shippedSkinChangesWhatIsDrawn() {

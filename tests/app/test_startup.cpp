@@ -1,3 +1,4 @@
+#include "app/appearance.h"
 #include "app/caption_progress_bar.h"
 #include "app/desktop_services.h"
 #include "app/home_page.h"
@@ -90,6 +91,7 @@ private slots:
     void drawCoversOneToHundredEvenly();
     void withSkinCursorAndSamples();
     void unreadableCursorIsReportedAndStartGoesOn();
+    void unparsableSkinIsReportedAndStartGoesOn();
     void emptySampleRecordIsRetriedAtEveryStart();
     void unwritableStoreReportsBothRecordings();
 };
@@ -317,6 +319,18 @@ void TestStartup::unreadableCursorIsReportedAndStartGoesOn() {
     QCOMPARE(start.form().Text1->text(), start.desktop + QLatin1Char('/'));
     start.form().setMousePointer(Form1::CustomPointer);
     QCOMPARE(start.form().PushButton1->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestStartup::unparsableSkinIsReportedAndStartGoesOn() {
+    Start start;
+    WriteFile(SkinFilePath(start.window.programFolder()), "QPushButton { color: red; {{{ ]]]");
+    const QColor buttonFace = start.form().palette().color(QPalette::Button);
+    start.form().Form_Load();
+    QCOMPARE(start.reportedLines(), QList<int>({100}));
+    QVERIFY(start.window.prompts.shown[0].text.contains(QStringLiteral("o.cjs")));
+    QCOMPARE(start.form().palette().color(QPalette::Window), buttonFace);
+    QCOMPARE(start.form().windowTitle(), QStringLiteral("Reelwright Converter Software"));
+    QCOMPARE(start.form().Text1->text(), start.desktop + QLatin1Char('/'));
 }
 
 void TestStartup::emptySampleRecordIsRetriedAtEveryStart() {
