@@ -35,7 +35,8 @@ public:
         if (event->type() == QEvent::MouseMove) {
             const auto rule = m_rules.constFind(watched);
             if (rule != m_rules.cend()) {
-                if (rule.value() == HoverRule::Hand)
+                // A button that cannot be clicked shows the arrow, not the hand.
+                if (rule.value() == HoverRule::Hand && static_cast<QWidget*>(watched)->isEnabled())
                     ShowHandCursor(m_form);
                 else
                     ShowDefaultCursor(m_form);
@@ -47,6 +48,34 @@ public:
 private:
     Form1& m_form;
     QHash<QObject*, HoverRule> m_rules;
+};
+
+// Qt tells a style sheet it cannot parse only on the console, while the sheet is set; this
+// catches that warning for as long as it lives and passes every other message on.
+class StyleSheetParseWatch {
+public:
+    StyleSheetParseWatch() {
+        s_failed = false;
+        s_previous = qInstallMessageHandler(&StyleSheetParseWatch::handle);
+    }
+    ~StyleSheetParseWatch() { qInstallMessageHandler(s_previous); }
+    StyleSheetParseWatch(const StyleSheetParseWatch&) = delete;
+    StyleSheetParseWatch& operator=(const StyleSheetParseWatch&) = delete;
+
+    bool failed() const { return s_failed; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg && text.startsWith(QLatin1String("Could not parse stylesheet"))) {
+            s_failed = true;
+            return;
+        }
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline bool s_failed = false;
 };
 
 void SetPointerUnlessBusy(Form1& form, int state) {
@@ -82,7 +111,21 @@ void ApplySkin(Form1& form) {
                        QStringLiteral("The skin file %1 could not be read, so the window keeps "
                                       "its standard look. Check that the file can be read.")
                            .arg(QDir::toNativeSeparators(path)));
-    form.setStyleSheet(QString::fromUtf8(file.readAll()));
+    const QString sheet = QString::fromUtf8(file.readAll());
+    bool parsed = true;
+    {
+        const StyleSheetParseWatch watch;
+        form.setStyleSheet(sheet);
+        parsed = !watch.failed();
+    }
+    if (!parsed) {
+        form.setStyleSheet(QString());
+        throw AppError(ErrorNumber::General,
+                       QStringLiteral("The skin file %1 is not a style sheet that can be read, so "
+                                      "the window keeps its standard look. Correct or replace "
+                                      "the file.")
+                           .arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 void ShowHandCursor(Form1& form) {

@@ -8,7 +8,7 @@ class Form1;
 QString SkinFilePath(const QString& programFolder);
 // When the skin file is there: recolours the window, its frames and its option buttons to the
 // button colour and applies the skin to the window. Without it the window stays plain white.
-// Throws AppError when the file is there but cannot be read; the recolouring stays.
+// Throws AppError when the file is there but cannot be read or parsed; the recolouring stays.
 void ApplySkin(Form1& form);
 
 // The hover rules. Over a push button the window shows its custom pointer, over the other

@@ -4,6 +4,8 @@
 #include "convert/path_helpers.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTime>
 #include <random>
@@ -25,7 +27,11 @@ void OpenWithDesktop(const QUrl& url) {
 }
 
 QString DesktopFolderLocation() {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // Many desktops have no such folder; a folder box on one would fail the first conversion.
+    if (desktop.isEmpty() || QFileInfo(desktop).isDir())
+        return desktop;
+    return QDir::homePath();
 }
 
 QString GetDesktopFolder(const std::function<QString()>& desktopFolder) {

@@ -13,7 +13,8 @@ int DrawOneToHundred();
 int DrawOneToHundredFromSeed(unsigned seed);
 // Opens an address in the desktop's browser or a folder in its file manager, without waiting.
 void OpenWithDesktop(const QUrl& url);
-// The user's desktop folder without a trailing separator; empty when it cannot be resolved.
+// The user's desktop folder without a trailing separator, or the home folder when the desktop
+// folder is not there; empty when neither can be resolved.
 QString DesktopFolderLocation();
 // The desktop folder followed by one separator; throws AppError when it cannot be resolved.
 QString GetDesktopFolder(const std::function<QString()>& desktopFolder);

@@ -25,7 +25,10 @@ qt_add_resources(reelwright_core reel_icons
           ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-256.png)
 
 # Installed layout: lib/reelwright-converter/ is the program folder; bin/ holds a link to the
-# executable, which still finds its folder because the link is resolved at start.
+# executable, which still finds its folder because the link is resolved at start. The installed
+# encoder link names where Debian's package puts the encoder, not where this build found one.
+set(REEL_INSTALLED_MENCODER /usr/bin/mencoder CACHE FILEPATH
+    "The encoder that the installed program folder links to")
 set(REEL_INSTALL_PROGRAM_DIR lib/reelwright-converter)
 install(TARGETS reelwright-converter RUNTIME DESTINATION ${REEL_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${REEL_ASSETS_PROGRAM_DIR}/ DESTINATION ${REEL_INSTALL_PROGRAM_DIR})
@@ -33,8 +36,8 @@ install(CODE "
     set(program_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${REEL_INSTALL_PROGRAM_DIR}\")
     set(bin_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
     file(MAKE_DIRECTORY \"\${bin_dir}\")
-    message(STATUS \"Linking: \${program_dir}/mencoder -> ${REEL_MENCODER}\")
-    file(CREATE_LINK \"${REEL_MENCODER}\" \"\${program_dir}/mencoder\" SYMBOLIC)
+    message(STATUS \"Linking: \${program_dir}/mencoder -> ${REEL_INSTALLED_MENCODER}\")
+    file(CREATE_LINK \"${REEL_INSTALLED_MENCODER}\" \"\${program_dir}/mencoder\" SYMBOLIC)
     message(STATUS \"Linking: \${bin_dir}/reelwright-converter\")
     file(CREATE_LINK \"../${REEL_INSTALL_PROGRAM_DIR}/reelwright-converter\"
          \"\${bin_dir}/reelwright-converter\" SYMBOLIC)
@@ -46,3 +49,5 @@ foreach(size 48 256)
             DESTINATION share/icons/hicolor/${size}x${size}/apps
             RENAME reelwright-converter.png)
 endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/assets/com.brindleco.ReelwrightConverter.metainfo.xml
+        DESTINATION share/metainfo)

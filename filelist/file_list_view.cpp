@@ -116,8 +116,8 @@ void FileListView::selectEntry(const QModelIndex& entry) {
     setAutoScroll(scrolls);
 }
 
-// Qt's double-click first selects the entry under the pointer, so that is the entry removed; on
-// empty space the entry selected before goes.
+// Qt's double-click first selects the entry under the pointer, so that is the entry removed. Its
+// first click on empty space clears the selection, so a double-click there removes nothing.
 void FileListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeView::mouseDoubleClickEvent(event);
     if (m_form && event->button() == Qt::LeftButton)

@@ -5,8 +5,7 @@
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "output/folder_picker.h"
-
-#include <QLineEdit>
+#include "output/output_options.h"
 
 void BrowseOutputFolder(Form1& form) {
     GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton4_Click")));
@@ -22,9 +21,8 @@ void BrowseOutputFolder(Form1& form) {
     if (guard.test(102, [&] { return chosen.isEmpty(); }))
         return;
     guard.step(104, [&] { form.settings().write(SettingKey::LastFolderDot, chosen); });
-    // Setting the text stores it as well.
     if (!chosen.endsWith(PathSeparator()))
-        guard.step(106, [&] { form.Text1->setText(chosen + PathSeparator()); });
+        guard.step(106, [&] { SetOutputFolderText(form, chosen + PathSeparator()); });
     else
-        guard.step(108, [&] { form.Text1->setText(chosen); });
+        guard.step(108, [&] { SetOutputFolderText(form, chosen); });
 }

@@ -41,6 +41,14 @@ void OutputFolderTextChanged(Form1& form) {
     StoreQuietly(form, [&] { form.settings().write(SettingKey::Text1, form.Text1->text()); });
 }
 
+void SetOutputFolderText(Form1& form, const QString& text) {
+    // The box signals only a change, yet the store may hold something else by now.
+    if (form.Text1->text() == text)
+        form.Text1_Change();
+    else
+        form.Text1->setText(text);
+}
+
 void SetOptionValue(QRadioButton* option, bool selected) {
     if (selected) {
         option->setChecked(true);

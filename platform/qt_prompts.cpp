@@ -1,9 +1,12 @@
 #include "platform/qt_prompts.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 QString DisplayLineBreaks(const QString& text) {
     QString shown = text;
@@ -31,8 +34,47 @@ QString QtPrompts::inputBox(const QString& caption, const QString& prompt, const
     return ok ? answer : QString();
 }
 
+void ConfigureOpenFilesDialog(QFileDialog& dialog, const QString& title, const QString& filter) {
+    dialog.setWindowTitle(title);
+    dialog.setNameFilter(filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Only Qt's own dialog can be told to take names of files that are not there.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Any file, but with the existing-files mode's multiple selection in both views.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>(
+             QRegularExpression(QStringLiteral("^(listView|treeView)$"))))
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+QStringList ChosenFiles(const QFileDialog& dialog) {
+    // The name box holds one name, or several in double quotes; Qt's own list of the selection
+    // would leave out the typed names that match no file once another typed name matches one.
+    const QLineEdit* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString text = nameBox ? nameBox->text() : QString();
+    if (text.trimmed().isEmpty())
+        return dialog.selectedFiles();
+    QStringList names;
+    if (!text.contains(QLatin1Char('"'))) {
+        names.append(text);
+    } else {
+        const QStringList tokens = text.split(QLatin1Char('"'));
+        for (qsizetype i = 1; i < tokens.size(); i += 2)
+            names.append(tokens[i]);
+    }
+    const QDir folder = dialog.directory();
+    QStringList chosen;
+    for (const QString& name : names)
+        chosen.append(QDir::cleanPath(folder.absoluteFilePath(name)));
+    return chosen;
+}
+
 QStringList QtPrompts::openFiles(const QString& title, const QString& filter) {
-    const QStringList chosen = QFileDialog::getOpenFileNames(m_owner, title, QString(), filter);
+    QFileDialog dialog(m_owner);
+    ConfigureOpenFilesDialog(dialog, title, filter);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = ChosenFiles(dialog);
     QStringList native;
     native.reserve(chosen.size());
     for (const QString& path : chosen)

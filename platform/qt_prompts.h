@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFileDialog;
+
 // The real dialogs, modal to the owner window.
 class QtPrompts : public Prompts {
 public:
@@ -23,3 +25,10 @@ private:
 // Message texts carry the program's own line breaks (CR LF, or a lone CR); a Qt label shows
 // only LF as a break.
 QString DisplayLineBreaks(const QString& text);
+
+// Sets up the add-files dialog: its title and filter, several files at a time, and names that
+// need not exist, which Qt's own existing-files mode would refuse.
+void ConfigureOpenFilesDialog(QFileDialog& dialog, const QString& title, const QString& filter);
+// The files named in an accepted add-files dialog, in the order its name box lists them: the
+// names typed or the entries picked, each as a full path.
+QStringList ChosenFiles(const QFileDialog& dialog);

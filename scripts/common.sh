@@ -4,7 +4,11 @@ set -euo pipefail
 
 REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$REPO_ROOT/build"
-PACKAGES=(build-essential cmake qt6-base-dev mencoder ffmpeg fonts-liberation)
+# The last three build and check the Debian package (CPack, its desktop entry and metadata).
+PACKAGES=(build-essential cmake qt6-base-dev mencoder ffmpeg fonts-liberation
+    desktop-file-utils appstream dpkg-dev)
+# Only the benchmarks need these: an X server of their own to show the real window on.
+BENCH_PACKAGES=(xvfb)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

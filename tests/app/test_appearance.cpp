@@ -1,5 +1,6 @@
 #include "app/appearance.h"
 #include "app/caption_progress_bar.h"
+#include "convert/app_error.h"
 #include "filelist/file_list_view.h"
 #include "support/fixtures.h"
 #include "support/program_assets.h"
@@ -30,6 +31,10 @@ QPair<QWidget*, QPoint> SurfaceAt(Form1& form, const QString& name) {
         return {form.ListView1->viewport(), form.ListView1->viewport()->rect().center()};
     if (name == QStringLiteral("list header"))
         return {form.ListView1->header(), form.ListView1->header()->rect().center()};
+    if (name == QStringLiteral("greyed-out PushButton4")) {
+        form.Option2->click();
+        return {form.PushButton4, form.PushButton4->rect().center()};
+    }
     QWidget* surface = form.findChild<QWidget*>(name);
     return {surface, surface->rect().center()};
 }
@@ -41,6 +46,8 @@ private slots:
     void withoutSkinTheWindowStaysWhite_data();
     void withoutSkinTheWindowStaysWhite();
     void skinRecoloursAndStylesTheWindow();
+    void unparsableSkinFailsAndKeepsTheRecolouring_data();
+    void unparsableSkinFailsAndKeepsTheRecolouring();
     void shippedSkinChangesWhatIsDrawn();
     void hoverRules_data();
     void hoverRules();
@@ -92,6 +99,33 @@ void TestAppearance::skinRecoloursAndStylesTheWindow() {
     QCOMPARE(form.styleSheet(), QString::fromUtf8(sheet));
 }
 
+void TestAppearance::unparsableSkinFailsAndKeepsTheRecolouring_data() {
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::newRow("stray braces and brackets") << QByteArray("QPushButton { color: red; {{{ ]]]");
+    QTest::newRow("one closing brace too many") << QByteArray("QPushButton { color: red; } }");
+}
+
+void TestAppearance::unparsableSkinFailsAndKeepsTheRecolouring() {
+    QFETCH(QByteArray, sheet);
+    TestWindow window;
+    Form1& form = *window.form;
+    WriteFile(SkinFilePath(window.programFolder()), sheet);
+    const QColor buttonFace = form.palette().color(QPalette::Button);
+
+    bool failed = false;
+    try {
+        ApplySkin(form);
+    } catch (const AppError& error) {
+        failed = true;
+        QVERIFY(error.description().contains(
+            QDir::toNativeSeparators(SkinFilePath(window.programFolder()))));
+    }
+    QVERIFY(failed);
+    for (QWidget* surface : RecolouredSurfaces(form))
+        QCOMPARE(surface->palette().color(QPalette::Window), buttonFace);
+    QVERIFY(form.styleSheet().isEmpty());
+}
+
 void TestAppearance::shippedSkinChangesWhatIsDrawn() {
     TestWindow plain;
     TestWindow skinned;
@@ -125,6 +159,11 @@ void TestAppearance::hoverRules_data() {
         QTest::addRow("default over %s", surface) << 99 << QString::fromLatin1(surface) << 0;
         QTest::addRow("busy stays over %s", surface) << 11 << QString::fromLatin1(surface) << 11;
     }
+    // "..." greyed out with its folder group, when results go beside the originals.
+    QTest::newRow("arrow over a greyed-out button")
+        << 99 << QStringLiteral("greyed-out PushButton4") << 0;
+    QTest::newRow("busy stays over a greyed-out button")
+        << 11 << QStringLiteral("greyed-out PushButton4") << 11;
     QTest::newRow("progress bar keeps the hand") << 99 << QStringLiteral("ProgressBar1") << 99;
     QTest::newRow("progress bar keeps the default") << 0 << QStringLiteral("ProgressBar1") << 0;
 }

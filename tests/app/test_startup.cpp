@@ -1,3 +1,4 @@
+#include "app/appearance.h"
 #include "app/caption_progress_bar.h"
 #include "app/desktop_services.h"
 #include "app/home_page.h"
@@ -83,11 +84,14 @@ private slots:
     void restoresStoredFolderText();
     void withoutDesktopFolder_data();
     void withoutDesktopFolder();
+    void desktopFolderOrHome_data();
+    void desktopFolderOrHome();
     void homePageOnlyOnASeven_data();
     void homePageOnlyOnASeven();
     void drawCoversOneToHundredEvenly();
     void withSkinCursorAndSamples();
     void unreadableCursorIsReportedAndStartGoesOn();
+    void unparsableSkinIsReportedAndStartGoesOn();
     void emptySampleRecordIsRetriedAtEveryStart();
     void unwritableStoreReportsBothRecordings();
 };
@@ -207,6 +211,38 @@ void TestStartup::withoutDesktopFolder() {
     QVERIFY(start.form().Frame3->isEnabled());
 }
 
+void TestStartup::desktopFolderOrHome_data() {
+    QTest::addColumn<QString>("desktopEntry");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("desktop folder there")
+        << QStringLiteral("Desktop/") << QStringLiteral("Desktop");
+    QTest::newRow("no desktop folder") << QString() << QString();
+    QTest::newRow("a file named like it") << QStringLiteral("Desktop") << QString();
+}
+
+// The real lookup, in a home folder of the test's own.
+void TestStartup::desktopFolderOrHome() {
+    QFETCH(QString, desktopEntry);
+    QFETCH(QString, suggested);
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    if (desktopEntry.endsWith(QLatin1Char('/')))
+        QVERIFY(QDir(home.path()).mkpath(desktopEntry));
+    else if (!desktopEntry.isEmpty())
+        WriteFile(home.filePath(desktopEntry), "not a folder");
+
+    const QString found = DesktopFolderLocation();
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    QCOMPARE(found, suggested.isEmpty() ? home.path() : home.filePath(suggested));
+}
+
 void TestStartup::homePageOnlyOnASeven_data() {
     QTest::addColumn<int>("draw");
     QTest::addColumn<int>("visits");
@@ -283,6 +319,18 @@ void TestStartup::unreadableCursorIsReportedAndStartGoesOn() {
     QCOMPARE(start.form().Text1->text(), start.desktop + QLatin1Char('/'));
     start.form().setMousePointer(Form1::CustomPointer);
     QCOMPARE(start.form().PushButton1->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestStartup::unparsableSkinIsReportedAndStartGoesOn() {
+    Start start;
+    WriteFile(SkinFilePath(start.window.programFolder()), "QPushButton { color: red; {{{ ]]]");
+    const QColor buttonFace = start.form().palette().color(QPalette::Button);
+    start.form().Form_Load();
+    QCOMPARE(start.reportedLines(), QList<int>({100}));
+    QVERIFY(start.window.prompts.shown[0].text.contains(QStringLiteral("o.cjs")));
+    QCOMPARE(start.form().palette().color(QPalette::Window), buttonFace);
+    QCOMPARE(start.form().windowTitle(), QStringLiteral("Reelwright Converter Software"));
+    QCOMPARE(start.form().Text1->text(), start.desktop + QLatin1Char('/'));
 }
 
 void TestStartup::emptySampleRecordIsRetriedAtEveryStart() {

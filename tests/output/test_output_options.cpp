@@ -127,18 +127,31 @@ void OutputOptionsTest::browseSetsTheBoxAndRemembersThePick_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("remembered");
     QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("alreadyInBox");
     QTest::newRow("folder") << "/media/clips"
                             << "/media/clips"
-                            << "/media/clips/";
+                            << "/media/clips/" << false;
     QTest::newRow("root") << "/"
                           << "/"
-                          << "/";
+                          << "/" << false;
+    // The box does not change, yet what it shows is stored again.
+    QTest::newRow("folder already in the box") << "/media/clips"
+                                               << "/media/clips"
+                                               << "/media/clips/" << true;
+    QTest::newRow("root already in the box") << "/"
+                                             << "/"
+                                             << "/" << true;
 }
 
 void OutputOptionsTest::browseSetsTheBoxAndRemembersThePick() {
     QFETCH(QString, chosen);
     QFETCH(QString, remembered);
     QFETCH(QString, box);
+    QFETCH(bool, alreadyInBox);
+    if (alreadyInBox) {
+        m_window->form->Text1->setText(box);
+        m_window->settings->write(SettingKey::Text1, QStringLiteral("/stored elsewhere/"));
+    }
     m_window->settings->write(SettingKey::LastFolderDot, QStringLiteral("/before"));
     m_window->settings->write(SettingKey::LastFolder, QStringLiteral("/add-all"));
     m_window->prompts.folderAnswers.enqueue(chosen);
