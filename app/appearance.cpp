@@ -2,8 +2,8 @@
 
 #include "app/caption_progress_bar.h"
 #include "app/form1.h"
-#include "platform/app_error.h"
 #include "filelist/file_list_view.h"
+#include "platform/app_error.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "app/desktop_services.h"
 
-#include "platform/app_error.h"
 #include "convert/path_helpers.h"
+#include "platform/app_error.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,19 +1,13 @@
 #include "filelist/add_folder.h"
 
-#include "platform/app_error.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "platform/app_error.h"
 
 namespace {
 // A folder's names are tested a slice at a time so that a folder of many files cannot hold the
 // window.
 constexpr qsizetype NamesPerSlice = 4096;
-
-// Long enough that yielding costs nothing measurable, short enough that the window stays fluid.
-constexpr qint64 YieldIntervalMs = 10;
 
 // Attribute values of folders that the scan neither keeps nor looks into: directory + system +
 // hidden, and the same on a linked folder.
@@ -81,14 +75,6 @@ bool Glob(QStringView name, QStringView pattern) {
     return p == pattern.size();
 }
 } // namespace
-
-void YieldToWindowEvents() {
-    static QElapsedTimer sinceLast;
-    if (sinceLast.isValid() && sinceLast.elapsed() < YieldIntervalMs)
-        return;
-    QCoreApplication::processEvents();
-    sinceLast.start();
-}
 
 bool HasBadNameCharacters(const QString& name) {
     for (const QChar c : name) {

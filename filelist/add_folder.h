@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/event_pump.h"
 #include "platform/file_system.h"
 
 #include <QHash>
@@ -12,10 +13,6 @@ class Prompts;
 // The longest path a folder may have, counted with its trailing separator, to be looked into,
 // and the longest name a subfolder may have to be taken, are one less than this.
 inline constexpr qsizetype FolderPathLimit = 260;
-
-// Lets the window handle its pending events. Calls that follow each other within a few
-// milliseconds do nothing, so a scan can call it for every folder at no real cost.
-void YieldToWindowEvents();
 
 // True for a name holding a character that marks a folder as unusable: a code point below 32,
 // from 127 to 159, or "?".

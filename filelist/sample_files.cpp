@@ -2,14 +2,14 @@
 
 #include "app/form1.h"
 #include "app/settings.h"
-#include "platform/app_error.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "filelist/add_folder.h"
 #include "filelist/file_list_model.h"
+#include "platform/app_error.h"
+#include "platform/event_pump.h"
 #include "platform/prompts.h"
 
-#include <QCoreApplication>
 #include <QSet>
 #include <QUrl>
 
@@ -44,9 +44,6 @@ QByteArray StoredBytes(const QString& stored) {
     return stored.toLatin1();
 }
 
-void YieldToWindow() {
-    QCoreApplication::processEvents();
-}
 } // namespace
 
 QByteArray EncodeSampleList(const QByteArray& text, const QByteArray& key,
@@ -79,7 +76,7 @@ QString SampleList(const QString& programFolder) {
 
 void RecordSampleList(SettingsStore& settings, const QString& programFolder) {
     const QByteArray encoded =
-        EncodeSampleList(SampleList(programFolder).toUtf8(), SampleListKey, YieldToWindow);
+        EncodeSampleList(SampleList(programFolder).toUtf8(), SampleListKey, PumpEvents);
     settings.write(SettingKey::Snapshot, StoredText(encoded));
 }
 
@@ -87,7 +84,7 @@ void LoadSampleFiles(FileListModel& list, const SettingsStore& settings) {
     if (!settings.contains(SettingKey::Snapshot))
         return;
     const QString decoded = QString::fromUtf8(DecodeSampleList(
-        StoredBytes(settings.read(SettingKey::Snapshot, QString())), SampleListKey, YieldToWindow));
+        StoredBytes(settings.read(SettingKey::Snapshot, QString())), SampleListKey, PumpEvents));
     if (decoded.isEmpty())
         return;
     QStringList added;

@@ -1,6 +1,6 @@
-#include "platform/app_error.h"
 #include "filelist/file_list_model.h"
 #include "filelist/returned_names.h"
+#include "platform/app_error.h"
 #include "support/list_window.h"
 
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "platform/app_error.h"
 #include "filelist/add_folder.h"
+#include "platform/app_error.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"
 
