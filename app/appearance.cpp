@@ -78,9 +78,9 @@ private:
     static inline bool s_failed = false;
 };
 
-void SetPointerUnlessBusy(Form1& form, int state) {
+void SetPointerUnlessBusy(Form1& form, Form1::Pointer state) {
     // Re-applying an unchanged state would touch every control on every mouse move.
-    if (form.mousePointer() != Form1::BusyPointer && form.mousePointer() != state)
+    if (form.mousePointer() != Form1::Pointer::Busy && form.mousePointer() != state)
         form.setMousePointer(state);
 }
 } // namespace
@@ -129,11 +129,11 @@ void ApplySkin(Form1& form) {
 }
 
 void ShowHandCursor(Form1& form) {
-    SetPointerUnlessBusy(form, Form1::CustomPointer);
+    SetPointerUnlessBusy(form, Form1::Pointer::Custom);
 }
 
 void ShowDefaultCursor(Form1& form) {
-    SetPointerUnlessBusy(form, Form1::DefaultPointer);
+    SetPointerUnlessBusy(form, Form1::Pointer::Default);
 }
 
 void InstallHoverRules(Form1& form) {

@@ -2,12 +2,13 @@
 
 #include "app/appearance.h"
 #include "app/caption_progress_bar.h"
-#include "app/settings.h"
 #include "app/titles.h"
 #include "app/twips.h"
 #include "convert/conversion_batch.h"
 #include "filelist/add_all_in_folder.h"
 #include "filelist/add_files.h"
+#include "filelist/drag_cursor.h"
+#include "filelist/drop.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "filelist/list_commands.h"
@@ -15,9 +16,11 @@
 #include "output/browse_output_folder.h"
 #include "output/output_options.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,11 +119,18 @@ void Form1::connectHandlers() {
             Option2_Click();
     });
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
-    ListView1->attachWindow(this);
+    connect(ListView1, &FileListView::removeRequested, this, &Form1::removeSelectedEntry);
+    connect(ListView1, &FileListView::filesDropped, this,
+            [this](const QMimeData* data) { DropOnList(*m_fileList, prompts(), data); });
+    connect(ListView1, &FileListView::moveArmed, this,
+            [this] { setOwnCursor(ListView1->viewport(), DragCursor(programFolder())); });
+    connect(ListView1, &FileListView::moveEnded, this,
+            [this] { setOwnCursor(ListView1->viewport(), QCursor(Qt::ArrowCursor)); });
+    connect(ListView1, &FileListView::pointerMoved, this, [this] { ShowDefaultCursor(*this); });
 }
 
 void Form1::PushButton1_Click() {
-    AddFilesCommand(*this);
+    AddFilesCommand(*m_fileList, commands());
 }
 
 void Form1::PushButton2_Click() {
@@ -128,38 +138,56 @@ void Form1::PushButton2_Click() {
 }
 
 void Form1::PushButton3_Click() {
-    AddAllInFolderCommand(*this);
+    AddAllInFolderCommand(*m_fileList, *this, commands());
 }
 
 void Form1::PushButton4_Click() {
-    BrowseOutputFolder(*this);
+    BrowseOutputFolder(commands(), [this](const QString& text) { SetOutputFolderText(text); });
 }
 
 void Form1::PushButton8_Click() {
-    ClearListCommand(*this);
+    ClearListCommand(*m_fileList, *this, prompts());
 }
 
 void Form1::PushButton9_Click() {
-    LoadSampleFilesCommand(*this);
+    LoadSampleFilesCommand(*m_fileList, commands(), programFolder(), m_services.openUrl);
 }
 
 void Form1::Option1_Click() {
-    SaveOptionClick(*this);
+    m_outputOptions.storeSaveOptions(commands(), Option1->isChecked(), Option2->isChecked());
+    Frame3->setEnabled(Option1->isChecked());
 }
 
 void Form1::Option2_Click() {
-    SaveOptionClick(*this);
+    Option1_Click();
 }
 
 void Form1::Text1_Change() {
-    OutputFolderTextChanged(*this);
+    m_outputOptions.storeFolderText(commands(), Text1->text());
+}
+
+void Form1::SetOutputFolderText(const QString& text) {
+    // The box signals only a change, yet the store may hold something else by now.
+    if (Text1->text() == text)
+        Text1_Change();
+    else
+        Text1->setText(text);
+}
+
+void Form1::removeSelectedEntry() {
+    const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
+    RemoveSelectedEntry(*m_fileList, *this, selected.isEmpty() ? 0 : selected.first().row() + 1);
+}
+
+CommandContext Form1::commands() {
+    return {prompts(), settings(), shortTitle()};
 }
 
 void Form1::SetShortTitle() {
     m_shortTitle = ShortTitleOf(ProductTitle);
 }
 
-void Form1::setMousePointer(int state) {
+void Form1::setMousePointer(Pointer state) {
     m_pointer = state;
     applyPointer();
 }
@@ -178,9 +206,9 @@ void Form1::applyPointer() {
     QList<QWidget*> surfaces = findChildren<QWidget*>();
     surfaces.prepend(this);
     for (QWidget* surface : surfaces) {
-        if (m_pointer == BusyPointer) {
+        if (m_pointer == Pointer::Busy) {
             surface->setCursor(Qt::WaitCursor);
-        } else if (m_pointer == CustomPointer) {
+        } else if (m_pointer == Pointer::Custom) {
             surface->setCursor(m_customIcon);
         } else if (const auto own = m_ownCursors.constFind(surface); own != m_ownCursors.cend()) {
             surface->setCursor(own.value());
@@ -194,8 +222,12 @@ OutputChoice Form1::outputChoice() const {
     return {Option1->isChecked(), Option2->isChecked(), Text1->text()};
 }
 
+bool Form1::isBusy() const {
+    return m_pointer == Pointer::Busy;
+}
+
 void Form1::showBusy(bool busy) {
-    setMousePointer(busy ? BusyPointer : DefaultPointer);
+    setMousePointer(busy ? Pointer::Busy : Pointer::Default);
 }
 
 ProgressSink& Form1::progress() {

@@ -2,6 +2,8 @@
 
 #include "app/desktop_services.h"
 #include "convert/batch_host.h"
+#include "convert/command_context.h"
+#include "output/output_options.h"
 
 #include <QCursor>
 #include <QHash>
@@ -39,8 +41,9 @@ struct Form1Services {
 class Form1 : public QWidget, public BatchHost {
     Q_OBJECT
 public:
-    // Window pointer states.
-    enum Pointer { DefaultPointer = 0, BusyPointer = 11, CustomPointer = 99 };
+    // Window pointer states, numbered as the pointer styles they stand for.
+    enum class Pointer { Default = 0, Busy = 11, Custom = 99 };
+    Q_ENUM(Pointer)
 
     explicit Form1(Form1Services services, QWidget* parent = nullptr);
     ~Form1() override;
@@ -56,8 +59,8 @@ public:
     void SetShortTitle();
 
     // The window-wide pointer state; while it is not 0 it shows on every control.
-    int mousePointer() const { return m_pointer; }
-    void setMousePointer(int state);
+    Pointer mousePointer() const { return m_pointer; }
+    void setMousePointer(Pointer state);
     void setCustomMouseIcon(const QCursor& cursor);
     // A control's own pointer, shown while the window's state is 0.
     void setOwnCursor(QWidget* surface, const QCursor& cursor);
@@ -78,9 +81,6 @@ public:
 
     // True while a conversion batch runs; keeps a second batch from starting inside it.
     bool IsConverting = false;
-    // Set once a failed settings write has been told to the user by a handler without an error
-    // report of its own; cleared by the next write that succeeds.
-    bool settingsWriteFailureShown = false;
 
     // Centres the window on its screen and shows it.
     void showCentred();
@@ -88,9 +88,15 @@ public:
     // What a conversion batch reads and drives: the save controls, the pointer, the bar and
     // the message boxes.
     OutputChoice outputChoice() const override;
+    bool isBusy() const override;
     void showBusy(bool busy) override;
     ProgressSink& progress() override;
     void tell(const QString& text) override;
+
+    // What the commands work with: the dialogs, the caption of their messages, the store.
+    CommandContext commands();
+    // Puts the text into the folder box and stores it, also when the box already held it.
+    void SetOutputFolderText(const QString& text);
 
     FileListView* ListView1;
     QPushButton* PushButton1;
@@ -113,11 +119,13 @@ private:
     void buildControls();
     void connectHandlers();
     void applyPointer();
+    void removeSelectedEntry();
 
     Form1Services m_services;
     FileListModel* m_fileList;
     QString m_shortTitle;
-    int m_pointer = DefaultPointer;
+    Pointer m_pointer = Pointer::Default;
+    OutputOptionsStore m_outputOptions;
     QCursor m_customIcon{Qt::ArrowCursor};
     QHash<QWidget*, QCursor> m_ownCursors;
 };

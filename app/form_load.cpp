@@ -3,14 +3,13 @@
 #include "app/desktop_services.h"
 #include "app/form1.h"
 #include "app/home_page.h"
-#include "app/settings.h"
 #include "app/twips.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "filelist/sample_files.h"
-#include "output/output_options.h"
+#include "platform/settings_store.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -26,11 +25,24 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
+// Selects or clears an option button. Clearing works also for the selected button of its group,
+// which a click never does; selecting one clears the other.
+void SetOptionValue(QRadioButton* option, bool selected) {
+    if (selected) {
+        option->setChecked(true);
+        return;
+    }
+    const bool exclusive = option->autoExclusive();
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(exclusive);
+}
+
 // The stored output folder, or the desktop folder when none is stored. Without a desktop folder
 // a stored one is still restored; only when there is neither does the step fail.
 QString OutputFolderToRestore(const SettingsStore& settings, const Form1Services& services) {
     if (settings.contains(SettingKey::Text1))
-        return settings.read(SettingKey::Text1, QString());
+        return settings.read(SettingKey::Text1);
     return GetDesktopFolder(services.desktopFolder);
 }
 } // namespace
@@ -47,9 +59,7 @@ void Form1::Form_Load() {
     if (guard.test(104, [&] { return FileExists(cursorFile); }))
         guard.step(106, [&] { setCustomMouseIcon(LoadCursorFile(cursorFile)); });
     guard.step(108, [&] { MaybeOpenHomePage(*this); });
-    const auto snapshotIsEmpty = [&] {
-        return settings().read(SettingKey::Snapshot, SettingDefault::Snapshot).isEmpty();
-    };
+    const auto snapshotIsEmpty = [&] { return settings().read(SettingKey::Snapshot).isEmpty(); };
     if (guard.test(110, snapshotIsEmpty))
         guard.step(110, [&] { RecordSampleList(settings(), programFolder()); });
     if (guard.test(130, snapshotIsEmpty))
@@ -58,12 +68,8 @@ void Form1::Form_Load() {
     guard.step(134, [&] { ListView1->header()->resizeSection(0, TwipsToPixels(7000)); });
     // Assigning the text and selecting an option run their handlers, which store them.
     guard.step(136, [&] { Text1->setText(OutputFolderToRestore(settings(), services())); });
-    guard.step(138, [&] {
-        SetOptionValue(Option1, settings().readBool(SettingKey::Option1, SettingDefault::Option1));
-    });
-    guard.step(140, [&] {
-        SetOptionValue(Option2, settings().readBool(SettingKey::Option2, SettingDefault::Option2));
-    });
+    guard.step(138, [&] { SetOptionValue(Option1, settings().readBool(SettingKey::Option1)); });
+    guard.step(140, [&] { SetOptionValue(Option2, settings().readBool(SettingKey::Option2)); });
     if (guard.test(142, [&] { return Option1->isChecked(); }))
         guard.step(144, [&] { Frame3->setEnabled(true); });
     else

@@ -1,6 +1,6 @@
 #include "app/form1.h"
-#include "app/settings.h"
 #include "platform/qt_prompts.h"
+#include "platform/settings_store.h"
 
 #include <QApplication>
 #include <cstdlib>

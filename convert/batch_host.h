@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/command_context.h"
+
 #include <QString>
 
 class ProgressSink;
@@ -14,14 +16,10 @@ struct OutputChoice {
 };
 
 // What a conversion batch needs from the front end that runs it.
-class BatchHost {
+class BatchHost : public BusySign {
 public:
-    virtual ~BatchHost() = default;
-
     // Read afresh for each file, so that a change during the batch applies from the next file.
     virtual OutputChoice outputChoice() const = 0;
-    // Shows or clears the busy sign.
-    virtual void showBusy(bool busy) = 0;
     // Where the file being done and the wait show.
     virtual ProgressSink& progress() = 0;
     // Tells the user something and returns once the user has seen it.

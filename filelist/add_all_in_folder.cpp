@@ -1,13 +1,13 @@
 #include "filelist/add_all_in_folder.h"
 
-#include "app/form1.h"
-#include "app/settings.h"
+#include "convert/command_context.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "filelist/add_folder.h"
 #include "filelist/file_list_model.h"
 #include "output/folder_picker.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 
 const QString AddAllExtensionPrompt =
     QStringLiteral("Enter file extension to load:") + QStringLiteral("\r\r") +
@@ -54,38 +54,37 @@ void AddFolderEntries(FileListModel& list, const QString& folder, const QStringL
     }
 }
 
-void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
-    GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton3_Click")));
+void AddAllInFolderCommand(FileListModel& list, BusySign& busy, const CommandContext& context,
+                           const FileSystem& fileSystem) {
+    GuardedProcedure guard(context.prompts, FormLocation(QStringLiteral("PushButton3_Click")));
 
     QString extension;
     guard.step(100, [&] {
-        extension = form.prompts().inputBox(
-            form.shortTitle(), AddAllExtensionPrompt,
-            form.settings().read(SettingKey::Extension, SettingDefault::Extension));
+        extension = context.prompts.inputBox(context.shortTitle, AddAllExtensionPrompt,
+                                             context.settings.read(SettingKey::Extension));
     });
     if (guard.test(102, [&] { return extension.isEmpty(); }))
         return;
-    guard.step(104, [&] { form.settings().write(SettingKey::Extension, extension); });
+    guard.step(104, [&] { context.settings.write(SettingKey::Extension, extension); });
 
     QString chosen;
     guard.step(106, [&] {
-        chosen = BrowseForFolder(
-            form.prompts(), QStringLiteral("Please select folder:"),
-            form.settings().read(SettingKey::LastFolder, SettingDefault::LastFolder));
+        chosen = BrowseForFolder(context.prompts, QStringLiteral("Please select folder:"),
+                                 context.settings.read(SettingKey::LastFolder));
     });
     if (guard.test(108, [&] { return chosen.isEmpty(); }))
         return;
     QString lastFolder;
     guard.step(333, [&] { lastFolder = chosen; });
-    guard.step(334, [&] { form.settings().write(SettingKey::LastFolder, lastFolder); });
+    guard.step(334, [&] { context.settings.write(SettingKey::LastFolder, lastFolder); });
 
-    guard.step(114, [&] { form.setMousePointer(Form1::BusyPointer); });
+    guard.step(114, [&] { busy.showBusy(true); });
     // Also after a root, whose path already ends with the separator: the entries are collapsed.
     QStringList folders;
     guard.step(116, [&] { folders = {chosen + PathSeparator()}; });
     ScannedFileNames scanned;
-    guard.step(118,
-               [&] { GetSubDirectories2016(folders, true, form.prompts(), fileSystem, &scanned); });
+    guard.step(
+        118, [&] { GetSubDirectories2016(folders, true, context.prompts, fileSystem, &scanned); });
 
     // A pattern is matched against names only, so an extension holding a separator matches
     // nothing and cannot reach outside the chosen tree.
@@ -97,7 +96,7 @@ void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem) {
         guard.step(122, [&] { folder = entry.chopped(1); });
         QStringList names;
         guard.step(124, [&] { names = GetFilesInFolder(folder, pattern, fileSystem, &scanned); });
-        guard.step(134, [&] { AddFolderEntries(form.fileList(), folder, names, fileSystem); });
+        guard.step(134, [&] { AddFolderEntries(list, folder, names, fileSystem); });
     }
-    guard.step(138, [&] { form.setMousePointer(Form1::DefaultPointer); });
+    guard.step(138, [&] { busy.showBusy(false); });
 }

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 class FileListModel;
-class Form1;
+class BusySign;
+struct CommandContext;
 
 // The prompt of the extension's input box.
 extern const QString AddAllExtensionPrompt;
@@ -22,4 +23,5 @@ QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
                                const FileSystem& fileSystem = RealFileSystem());
 
 // "Add All MP4 File(s) In Folder": adds every file of one extension in a folder tree.
-void AddAllInFolderCommand(Form1& form, const FileSystem& fileSystem = RealFileSystem());
+void AddAllInFolderCommand(FileListModel& list, BusySign& busy, const CommandContext& context,
+                           const FileSystem& fileSystem = RealFileSystem());

@@ -1,9 +1,10 @@
 #include "filelist/add_files.h"
 
-#include "app/form1.h"
+#include "convert/command_context.h"
 #include "convert/error_report.h"
 #include "filelist/file_list_model.h"
 #include "filelist/returned_names.h"
+#include "platform/prompts.h"
 
 namespace {
 const QString DialogTitle =
@@ -14,13 +15,13 @@ const QString TooManyFiles = QStringLiteral("You've selected too many files to a
                              QStringLiteral("Please try adding via the \"Add All\" button.");
 } // namespace
 
-void AddFilesCommand(Form1& form) {
-    GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton1_Click")));
+void AddFilesCommand(FileListModel& list, const CommandContext& context) {
+    GuardedProcedure guard(context.prompts, FormLocation(QStringLiteral("PushButton1_Click")));
     QString returned;
     bool tooMany = false;
     guard.step(112, [&] {
         try {
-            returned = ReturnedNames(form.prompts().openFiles(DialogTitle, DialogFilter));
+            returned = ReturnedNames(context.prompts.openFiles(DialogTitle, DialogFilter));
         } catch (const AppError& error) {
             if (error.number() != ErrorNumber::DialogBufferTooSmall)
                 throw;
@@ -28,19 +29,19 @@ void AddFilesCommand(Form1& form) {
         }
     });
     if (tooMany) {
-        form.prompts().showMessage(form.shortTitle(), TooManyFiles, Prompts::Icon::None);
+        context.prompts.showMessage(context.shortTitle, TooManyFiles, Prompts::Icon::None);
         return;
     }
     if (returned.isEmpty())
         return;
     const QStringList parts = returned.split(QChar(0));
     if (parts.size() == 1) {
-        guard.step(122, [&] { form.fileList().add(parts.first()); });
+        guard.step(122, [&] { list.add(parts.first()); });
         return;
     }
     for (qsizetype part = 1; part < parts.size(); ++part) {
         QString path;
         guard.step(138, [&] { path = ChosenFilePath(parts.first(), parts[part]); });
-        guard.step(140, [&] { form.fileList().add(path); });
+        guard.step(140, [&] { list.add(path); });
     }
 }

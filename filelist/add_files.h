@@ -1,6 +1,7 @@
 #pragma once
 
-class Form1;
+class FileListModel;
+struct CommandContext;
 
 // "Add MP4 File(s)": appends the files chosen in the file-open dialog.
-void AddFilesCommand(Form1& form);
+void AddFilesCommand(FileListModel& list, const CommandContext& context);

@@ -1,6 +1,5 @@
 #include "filelist/drop.h"
 
-#include "app/form1.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "filelist/add_all_in_folder.h"
@@ -50,15 +49,16 @@ bool AcceptsDrop(const QMimeData* data) {
     });
 }
 
-void DropOnList(Form1& form, const QMimeData* data, const FileSystem& fileSystem) {
-    GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("ListView1_OLEDragDrop")));
+void DropOnList(FileListModel& list, Prompts& prompts, const QMimeData* data,
+                const FileSystem& fileSystem) {
+    GuardedProcedure guard(prompts, FormLocation(QStringLiteral("ListView1_OLEDragDrop")));
     QList<DroppedPath> paths;
     guard.step(100, [&] { paths = DroppedPaths(data); });
     QStringList files;
     const auto addFiles = [&] {
         if (files.isEmpty())
             return;
-        guard.step(104, [&] { form.fileList().addMany(files); });
+        guard.step(104, [&] { list.addMany(files); });
         files.clear();
     };
     for (const DroppedPath& dropped : std::as_const(paths)) {
@@ -89,9 +89,8 @@ void DropOnList(Form1& form, const QMimeData* data, const FileSystem& fileSystem
         QStringList folders;
         guard.step(106, [&] { folders = {path + PathSeparator()}; });
         ScannedFileNames scanned;
-        guard.step(108, [&] {
-            GetSubDirectories2016(folders, true, form.prompts(), fileSystem, &scanned);
-        });
+        guard.step(108,
+                   [&] { GetSubDirectories2016(folders, true, prompts, fileSystem, &scanned); });
         for (const QString& entry : std::as_const(folders)) {
             YieldToWindowEvents();
             const QString folder = entry.chopped(1);
@@ -99,7 +98,7 @@ void DropOnList(Form1& form, const QMimeData* data, const FileSystem& fileSystem
             guard.step(110, [&] {
                 names = GetFilesInFolder(folder, QStringLiteral("*.*"), fileSystem, &scanned);
             });
-            guard.step(112, [&] { AddFolderEntries(form.fileList(), folder, names, fileSystem); });
+            guard.step(112, [&] { AddFolderEntries(list, folder, names, fileSystem); });
         }
     }
     addFiles();

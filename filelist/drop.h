@@ -5,7 +5,8 @@
 #include <QList>
 #include <QString>
 
-class Form1;
+class FileListModel;
+class Prompts;
 class QMimeData;
 
 // One local path in dragged data.
@@ -21,5 +22,5 @@ QList<DroppedPath> DroppedPaths(const QMimeData* data);
 // True when the dragged data holds local files, the only thing the list accepts.
 bool AcceptsDrop(const QMimeData* data);
 // Adds the dropped files, and the files of the dropped folders' trees, in drop order.
-void DropOnList(Form1& form, const QMimeData* data,
+void DropOnList(FileListModel& list, Prompts& prompts, const QMimeData* data,
                 const FileSystem& fileSystem = RealFileSystem());

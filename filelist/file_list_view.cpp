@@ -1,12 +1,8 @@
 #include "filelist/file_list_view.h"
 
-#include "app/appearance.h"
-#include "app/form1.h"
-#include "filelist/drag_cursor.h"
 #include "filelist/drop.h"
 #include "filelist/edge_scroll.h"
 #include "filelist/file_list_model.h"
-#include "filelist/list_commands.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -38,10 +34,6 @@ void FileListView::setFileList(FileListModel* model) {
     m_mover = std::make_unique<EntryMover>(*model);
 }
 
-void FileListView::attachWindow(Form1* form) {
-    m_form = form;
-}
-
 // Qt's own press selects the entry, so the entry clicked is the selected one when the move starts.
 // The press stands for the click: Qt reports a click only on release, after the drag.
 void FileListView::mousePressEvent(QMouseEvent* event) {
@@ -54,15 +46,13 @@ void FileListView::mousePressEvent(QMouseEvent* event) {
 }
 
 void FileListView::itemClick() {
-    if (m_form)
-        m_form->setOwnCursor(viewport(), DragCursor(m_form->programFolder()));
+    emit moveArmed();
     const QModelIndexList selected = selectionModel()->selectedRows();
     m_mover->itemClick(selected.isEmpty() ? QModelIndex() : selected.first());
 }
 
 void FileListView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_form)
-        ShowDefaultCursor(*m_form);
+    emit pointerMoved();
     if (!m_mover || !m_mover->armed()) {
         QTreeView::mouseMoveEvent(event);
         return;
@@ -96,8 +86,7 @@ void FileListView::mouseReleaseEvent(QMouseEvent* event) {
 void FileListView::endMove() {
     if (m_mover)
         m_mover->release();
-    if (m_form)
-        m_form->setOwnCursor(viewport(), QCursor(Qt::ArrowCursor));
+    emit moveEnded();
 }
 
 QModelIndex FileListView::entryOnRow(const QPoint& position) const {
@@ -120,8 +109,8 @@ void FileListView::selectEntry(const QModelIndex& entry) {
 // first click on empty space clears the selection, so a double-click there removes nothing.
 void FileListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeView::mouseDoubleClickEvent(event);
-    if (m_form && event->button() == Qt::LeftButton)
-        RemoveSelectedEntry(*m_form);
+    if (event->button() == Qt::LeftButton)
+        emit removeRequested();
 }
 
 // Delete removes the selected entry whatever modifiers are held; every other key keeps its usual
@@ -131,8 +120,7 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
         QTreeView::keyPressEvent(event);
         return;
     }
-    if (m_form)
-        RemoveSelectedEntry(*m_form);
+    emit removeRequested();
     event->accept();
 }
 
@@ -158,10 +146,10 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void FileListView::dropEvent(QDropEvent* event) {
-    if (!m_form || !AcceptsDrop(event->mimeData())) {
+    if (!AcceptsDrop(event->mimeData())) {
         event->ignore();
         return;
     }
     acceptAsCopy(event);
-    DropOnList(*m_form, event->mimeData());
+    emit filesDropped(event->mimeData());
 }

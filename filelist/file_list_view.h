@@ -2,14 +2,13 @@
 
 #include "filelist/entry_mover.h"
 
-#include <QPointer>
+#include <QMimeData>
 #include <QTreeView>
 #include <memory>
 
 class QDropEvent;
 
 class FileListModel;
-class Form1;
 
 // The one-column list of input files with a visible header; a drop target for files. Entries
 // are moved by dragging them within the list and removed by double-click or the Delete key.
@@ -20,8 +19,16 @@ public:
 
     void setFileList(FileListModel* model);
     FileListModel* fileList() const { return m_model; }
-    // The window whose pointer state and program folder the list's own events use.
-    void attachWindow(Form1* form);
+signals:
+    // Double-click or Delete: the selected entry is to be removed.
+    void removeRequested();
+    // Files were dropped on the list; the data lasts while the signal is handled.
+    void filesDropped(const QMimeData* data);
+    // A press on an entry has armed a move by dragging, and the move has ended.
+    void moveArmed();
+    void moveEnded();
+    // The pointer moved over the list.
+    void pointerMoved();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -45,7 +52,6 @@ private:
 
     FileListModel* m_model = nullptr;
     std::unique_ptr<EntryMover> m_mover;
-    QPointer<Form1> m_form;
     // Whether the drag over the list holds files, known from its arrival: reading a large drag's
     // data at every move of the pointer would slow the pointer down.
     bool m_dragHoldsFiles = false;

@@ -1,9 +1,11 @@
 #pragma once
 
-class Form1;
+class BusySign;
+class FileListModel;
+class Prompts;
 
 // "Clear List": empties the list unless the window is busy.
-void ClearListCommand(Form1& form);
-// Removes the selected entry of the list unless the window is busy; nothing when no entry is
-// selected.
-void RemoveSelectedEntry(Form1& form);
+void ClearListCommand(FileListModel& list, const BusySign& busy, Prompts& prompts);
+// Removes the entry at a position (1-based) unless the window is busy; nothing for position 0,
+// which stands for no selected entry.
+void RemoveSelectedEntry(FileListModel& list, const BusySign& busy, int position);

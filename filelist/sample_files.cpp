@@ -1,7 +1,6 @@
 #include "filelist/sample_files.h"
 
-#include "app/form1.h"
-#include "app/settings.h"
+#include "convert/command_context.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "filelist/add_folder.h"
@@ -9,6 +8,7 @@
 #include "platform/app_error.h"
 #include "platform/event_pump.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 
 #include <QSet>
 #include <QUrl>
@@ -84,7 +84,7 @@ void LoadSampleFiles(FileListModel& list, const SettingsStore& settings) {
     if (!settings.contains(SettingKey::Snapshot))
         return;
     const QString decoded = QString::fromUtf8(DecodeSampleList(
-        StoredBytes(settings.read(SettingKey::Snapshot, QString())), SampleListKey, PumpEvents));
+        StoredBytes(settings.read(SettingKey::Snapshot)), SampleListKey, PumpEvents));
     if (decoded.isEmpty())
         return;
     QStringList added;
@@ -98,12 +98,13 @@ void LoadSampleFiles(FileListModel& list, const SettingsStore& settings) {
     list.addMany(added);
 }
 
-void LoadSampleFilesCommand(Form1& form) {
-    GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton9_Click")));
+void LoadSampleFilesCommand(FileListModel& list, const CommandContext& context,
+                            const QString& programFolder,
+                            const std::function<void(const QUrl&)>& openUrl) {
+    GuardedProcedure guard(context.prompts, FormLocation(QStringLiteral("PushButton9_Click")));
     guard.step(100, [&] {
-        LoadSampleFiles(form.fileList(), form.settings());
-        if (form.prompts().askYesNo(form.shortTitle(), OpenSamplesFolderQuestion))
-            form.services().openUrl(
-                QUrl::fromLocalFile(SamplesFolder(form.programFolder()) + PathSeparator()));
+        LoadSampleFiles(list, context.settings);
+        if (context.prompts.askYesNo(context.shortTitle, OpenSamplesFolderQuestion))
+            openUrl(QUrl::fromLocalFile(SamplesFolder(programFolder) + PathSeparator()));
     });
 }

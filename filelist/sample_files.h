@@ -5,8 +5,9 @@
 #include <functional>
 
 class FileListModel;
-class Form1;
+class QUrl;
 class SettingsStore;
+struct CommandContext;
 
 // The key the recorded sample list is encoded with, used cyclically.
 inline const QByteArray SampleListKey = QByteArrayLiteral("tarnwick");
@@ -35,5 +36,8 @@ QByteArray DecodeSampleList(const QByteArray& encoded, const QByteArray& key,
 // Appends each recorded sample that still exists and is not listed yet, exactly as recorded.
 // Nothing is added when no list was ever recorded.
 void LoadSampleFiles(FileListModel& list, const SettingsStore& settings);
-// "Load Sample/Example Files": adds the recorded sample files and offers to open their folder.
-void LoadSampleFilesCommand(Form1& form);
+// "Load Sample/Example Files": adds the recorded sample files and offers to open their folder
+// with openUrl.
+void LoadSampleFilesCommand(FileListModel& list, const CommandContext& context,
+                            const QString& programFolder,
+                            const std::function<void(const QUrl&)>& openUrl);

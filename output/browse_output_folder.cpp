@@ -1,28 +1,26 @@
 #include "output/browse_output_folder.h"
 
-#include "app/form1.h"
-#include "app/settings.h"
+#include "convert/command_context.h"
 #include "convert/error_report.h"
 #include "convert/path_helpers.h"
 #include "output/folder_picker.h"
-#include "output/output_options.h"
+#include "platform/settings_store.h"
 
-void BrowseOutputFolder(Form1& form) {
-    GuardedProcedure guard(form.prompts(), FormLocation(QStringLiteral("PushButton4_Click")));
+void BrowseOutputFolder(const CommandContext& context,
+                        const std::function<void(const QString&)>& setFolderText) {
+    GuardedProcedure guard(context.prompts, FormLocation(QStringLiteral("PushButton4_Click")));
     QString lastFolder;
-    guard.step(100, [&] {
-        lastFolder = form.settings().read(SettingKey::LastFolderDot, SettingDefault::LastFolderDot);
-    });
+    guard.step(100, [&] { lastFolder = context.settings.read(SettingKey::LastFolderDot); });
     QString chosen;
     guard.step(100, [&] {
         chosen =
-            BrowseForFolder(form.prompts(), QStringLiteral("Please select folder:"), lastFolder);
+            BrowseForFolder(context.prompts, QStringLiteral("Please select folder:"), lastFolder);
     });
     if (guard.test(102, [&] { return chosen.isEmpty(); }))
         return;
-    guard.step(104, [&] { form.settings().write(SettingKey::LastFolderDot, chosen); });
+    guard.step(104, [&] { context.settings.write(SettingKey::LastFolderDot, chosen); });
     if (!chosen.endsWith(PathSeparator()))
-        guard.step(106, [&] { SetOutputFolderText(form, chosen + PathSeparator()); });
+        guard.step(106, [&] { setFolderText(chosen + PathSeparator()); });
     else
-        guard.step(108, [&] { SetOutputFolderText(form, chosen); });
+        guard.step(108, [&] { setFolderText(chosen); });
 }

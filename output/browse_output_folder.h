@@ -1,6 +1,11 @@
 #pragma once
 
-class Form1;
+#include <functional>
 
-// "...": picks the output folder with the folder picker and puts it into the folder box.
-void BrowseOutputFolder(Form1& form);
+class QString;
+struct CommandContext;
+
+// "...": picks the output folder with the folder picker and hands it, with a trailing
+// separator, to setFolderText, which puts it into the folder box and stores it.
+void BrowseOutputFolder(const CommandContext& context,
+                        const std::function<void(const QString&)>& setFolderText);

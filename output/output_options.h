@@ -1,15 +1,21 @@
 #pragma once
 
-class Form1;
-class QRadioButton;
-class QString;
+#include <QString>
 
-// Either option's click: stores both options and enables the folder group with Option1 only.
-void SaveOptionClick(Form1& form);
-// Any change of the folder text: stores it.
-void OutputFolderTextChanged(Form1& form);
-// Puts the text into the folder box and stores it, also when the box already held that text.
-void SetOutputFolderText(Form1& form, const QString& text);
-// Selects or clears an option button. Clearing works also for the selected button of its group,
-// which a click never does; selecting one clears the other.
-void SetOptionValue(QRadioButton* option, bool selected);
+struct CommandContext;
+
+// Stores what the save option buttons and the folder box hold, at every change. Their handlers
+// have no error report of their own and run on every keystroke: a store that cannot be written
+// is told once, and again only after a write has succeeded in between.
+class OutputOptionsStore {
+public:
+    // Either option's click: stores both options.
+    void storeSaveOptions(const CommandContext& context, bool toFolder, bool besideSource);
+    // Any change of the folder text.
+    void storeFolderText(const CommandContext& context, const QString& text);
+
+private:
+    template <class Write> void storeQuietly(const CommandContext& context, Write&& write);
+
+    bool m_failureShown = false;
+};

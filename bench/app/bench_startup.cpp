@@ -2,9 +2,9 @@
 // platform reports it exposed. Measured with the shipped skin, hand cursor and a samples folder
 // of 1,000 files, against the same start with an empty program folder, in one run.
 #include "app/form1.h"
-#include "app/settings.h"
 #include "filelist/sample_files.h"
 #include "platform/scripted_prompts.h"
+#include "platform/settings_store.h"
 #include "support/offscreen_window.h"
 #include "support/statistics.h"
 
@@ -46,8 +46,8 @@ double StartOnce(Scenario& scenario, const QString& settingsPath, const QString&
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         if (!prompts.shown.isEmpty())
             std::fprintf(stderr, "unexpected message: %s\n", qPrintable(prompts.shown[0].text));
-        const QString list = QString::fromUtf8(DecodeSampleList(
-            settings.read(SettingKey::Snapshot, QString()).toLatin1(), SampleListKey));
+        const QString list = QString::fromUtf8(
+            DecodeSampleList(settings.read(SettingKey::Snapshot).toLatin1(), SampleListKey));
         scenario.recorded = list.isEmpty() ? 0 : static_cast<int>(list.count(QLatin1Char('|'))) + 1;
         return ms;
     }

@@ -3,7 +3,6 @@
 // clear.
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
-#include "filelist/list_commands.h"
 #include "support/offscreen_window.h"
 
 #include <QApplication>
@@ -11,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -105,13 +105,14 @@ int main(int argc, char* argv[]) {
 
     const int before = list.count();
     timer.restart();
-    RemoveSelectedEntry(form);
+    QKeyEvent deleteKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(form.ListView1, &deleteKey);
     QApplication::processEvents();
     const double removal = Milliseconds(timer);
     const bool removed = list.count() == before - 1;
 
     timer.restart();
-    ClearListCommand(form);
+    form.PushButton8_Click();
     QApplication::processEvents();
     const double clear = Milliseconds(timer);
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/form1.h"
-#include "app/settings.h"
 #include "platform/scripted_prompts.h"
+#include "platform/settings_store.h"
 
 // Qt on the offscreen platform, unless the caller chose another one.
 void PreferOffscreenPlatform();

@@ -145,31 +145,37 @@ void TestAppearance::shippedSkinChangesWhatIsDrawn() {
 }
 
 void TestAppearance::hoverRules_data() {
-    QTest::addColumn<int>("before");
+    QTest::addColumn<Form1::Pointer>("before");
     QTest::addColumn<QString>("surface");
-    QTest::addColumn<int>("after");
+    QTest::addColumn<Form1::Pointer>("after");
 
+    constexpr auto Default = Form1::Pointer::Default;
+    constexpr auto Busy = Form1::Pointer::Busy;
+    constexpr auto Hand = Form1::Pointer::Custom;
     for (const char* button : {"PushButton1", "PushButton2", "PushButton3", "PushButton4",
                                "PushButton8", "PushButton9"}) {
-        QTest::addRow("hand over %s", button) << 0 << QString::fromLatin1(button) << 99;
-        QTest::addRow("busy stays over %s", button) << 11 << QString::fromLatin1(button) << 11;
+        QTest::addRow("hand over %s", button) << Default << QString::fromLatin1(button) << Hand;
+        QTest::addRow("busy stays over %s", button) << Busy << QString::fromLatin1(button) << Busy;
     }
     for (const char* surface : {"Form1", "Frame1", "Frame3", "Option1", "Option2", "Text1",
                                 "list entries", "list header"}) {
-        QTest::addRow("default over %s", surface) << 99 << QString::fromLatin1(surface) << 0;
-        QTest::addRow("busy stays over %s", surface) << 11 << QString::fromLatin1(surface) << 11;
+        QTest::addRow("default over %s", surface)
+            << Hand << QString::fromLatin1(surface) << Default;
+        QTest::addRow("busy stays over %s", surface)
+            << Busy << QString::fromLatin1(surface) << Busy;
     }
     // "..." greyed out with its folder group, when results go beside the originals.
     QTest::newRow("arrow over a greyed-out button")
-        << 99 << QStringLiteral("greyed-out PushButton4") << 0;
+        << Hand << QStringLiteral("greyed-out PushButton4") << Default;
     QTest::newRow("busy stays over a greyed-out button")
-        << 11 << QStringLiteral("greyed-out PushButton4") << 11;
-    QTest::newRow("progress bar keeps the hand") << 99 << QStringLiteral("ProgressBar1") << 99;
-    QTest::newRow("progress bar keeps the default") << 0 << QStringLiteral("ProgressBar1") << 0;
+        << Busy << QStringLiteral("greyed-out PushButton4") << Busy;
+    QTest::newRow("progress bar keeps the hand") << Hand << QStringLiteral("ProgressBar1") << Hand;
+    QTest::newRow("progress bar keeps the default")
+        << Default << QStringLiteral("ProgressBar1") << Default;
 }
 
 void TestAppearance::hoverRules() {
-    QFETCH(int, before);
+    QFETCH(Form1::Pointer, before);
     QFETCH(QString, surface);
     TestWindow window;
     Form1& form = *window.form;
@@ -190,24 +196,24 @@ void TestAppearance::hoverWalkKeepsHandOverProgressBar() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     QTest::mouseMove(form.PushButton2, form.PushButton2->rect().center());
-    QCOMPARE(form.mousePointer(), 99);
+    QCOMPARE(form.mousePointer(), Form1::Pointer::Custom);
     QTest::mouseMove(form.ProgressBar1, form.ProgressBar1->rect().center());
-    QCOMPARE(form.mousePointer(), 99);
+    QCOMPARE(form.mousePointer(), Form1::Pointer::Custom);
     // Pressing on the bar and dragging over it still sets nothing.
     QTest::mousePress(form.ProgressBar1, Qt::LeftButton, {}, QPoint(10, 5));
     QTest::mouseMove(form.ProgressBar1, QPoint(40, 6));
     QTest::mouseRelease(form.ProgressBar1, Qt::LeftButton, {}, QPoint(40, 6));
-    QCOMPARE(form.mousePointer(), 99);
+    QCOMPARE(form.mousePointer(), Form1::Pointer::Custom);
     QTest::mouseMove(form.Text1, form.Text1->rect().center());
-    QCOMPARE(form.mousePointer(), 0);
+    QCOMPARE(form.mousePointer(), Form1::Pointer::Default);
 
     // A busy command's hourglass survives a walk over every surface.
-    form.setMousePointer(11);
+    form.setMousePointer(Form1::Pointer::Busy);
     for (QWidget* surface : form.findChildren<QWidget*>()) {
         if (surface->isVisible())
             QTest::mouseMove(surface, surface->rect().center());
     }
-    QCOMPARE(form.mousePointer(), 11);
+    QCOMPARE(form.mousePointer(), Form1::Pointer::Busy);
     QCOMPARE(form.PushButton1->cursor().shape(), Qt::WaitCursor);
 }
 

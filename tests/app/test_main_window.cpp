@@ -187,7 +187,7 @@ private slots:
     void startConvertingWorksThroughTheControls() {
         WindowWithOneFile window;
         window.form->SetShortTitle();
-        QList<std::tuple<QString, int, int>> seen;
+        QList<std::tuple<QString, int, Form1::Pointer>> seen;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             seen.append({window.form->ProgressBar1->caption(),
@@ -198,14 +198,14 @@ private slots:
         window.form->PushButton2->click();
         watch.stop();
 
-        QVERIFY(seen.contains(std::tuple<QString, int, int>(QStringLiteral("Processing: a.mp4"),
-                                                            100, int(Form1::BusyPointer))));
+        QVERIFY(seen.contains(std::tuple<QString, int, Form1::Pointer>(
+            QStringLiteral("Processing: a.mp4"), 100, Form1::Pointer::Busy)));
         QCOMPARE(TraceIn(window.out + QStringLiteral("/a.avi")), window.source.toUtf8());
         QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(window.prompts.shown.first().caption, QStringLiteral("Reelwright Converter"));
         QCOMPARE(window.prompts.shown.first().icon, Prompts::Icon::None);
         QCOMPARE(window.form->ProgressBar1->caption(), QStringLiteral("Progress Bar"));
-        QCOMPARE(window.form->mousePointer(), int(Form1::DefaultPointer));
+        QCOMPARE(window.form->mousePointer(), Form1::Pointer::Default);
         QVERIFY(!window.form->IsConverting);
     }
 
@@ -224,14 +224,14 @@ private slots:
     void pointerStateCoversEveryControl() {
         TestWindow window;
         Form1& form = *window.form;
-        form.setMousePointer(Form1::BusyPointer);
-        QCOMPARE(form.mousePointer(), 11);
+        form.setMousePointer(Form1::Pointer::Busy);
+        QCOMPARE(form.mousePointer(), Form1::Pointer::Busy);
         QCOMPARE(form.Text1->cursor().shape(), Qt::WaitCursor);
         QCOMPARE(form.ListView1->viewport()->cursor().shape(), Qt::WaitCursor);
-        form.setMousePointer(Form1::DefaultPointer);
+        form.setMousePointer(Form1::Pointer::Default);
         QCOMPARE(form.Text1->cursor().shape(), Qt::IBeamCursor);
         QCOMPARE(form.PushButton1->cursor().shape(), Qt::ArrowCursor);
-        form.setMousePointer(Form1::CustomPointer);
+        form.setMousePointer(Form1::Pointer::Custom);
         QCOMPARE(form.PushButton1->cursor().shape(), Qt::ArrowCursor);
         form.setCustomMouseIcon(QCursor(Qt::PointingHandCursor));
         QCOMPARE(form.PushButton1->cursor().shape(), Qt::PointingHandCursor);

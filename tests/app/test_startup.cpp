@@ -2,12 +2,12 @@
 #include "app/caption_progress_bar.h"
 #include "app/desktop_services.h"
 #include "app/home_page.h"
-#include "app/settings.h"
 #include "app/twips.h"
 #include "convert/error_report.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "filelist/sample_files.h"
+#include "platform/settings_store.h"
 #include "support/fixtures.h"
 #include "support/program_assets.h"
 
@@ -47,12 +47,12 @@ struct Start {
         form.services().openUrl = [this](const QUrl& url) { opened.append(url); };
         form.services().desktopFolder = [this] { return desktop; };
     }
-    void store(const QString& key, const QString& value) {
+    void store(SettingKey key, const QString& value) {
         if (value != Absent)
             window.settings->write(key, value);
     }
-    QString stored(const QString& key) const {
-        return window.settings->contains(key) ? window.settings->read(key, QString()) : Absent;
+    QString stored(SettingKey key) const {
+        return window.settings->contains(key) ? window.settings->read(key) : Absent;
     }
     Form1& form() { return *window.form; }
     // The lines of the error reports shown, in order.
@@ -68,7 +68,7 @@ struct Start {
     }
     QStringList recordedSamples() const {
         const QString list = QString::fromUtf8(DecodeSampleList(
-            window.settings->read(SettingKey::Snapshot, QString()).toLatin1(), SampleListKey));
+            window.settings->read(SettingKey::Snapshot).toLatin1(), SampleListKey));
         return list.isEmpty() ? QStringList() : list.split(QLatin1Char('|'));
     }
 };
@@ -296,7 +296,7 @@ void TestStartup::withSkinCursorAndSamples() {
     QVERIFY(!form.styleSheet().isEmpty());
     QCOMPARE(form.palette().color(QPalette::Window), buttonFace);
 
-    form.setMousePointer(Form1::CustomPointer);
+    form.setMousePointer(Form1::Pointer::Custom);
     const QCursor hand = form.PushButton1->cursor();
     QCOMPARE(hand.shape(), Qt::BitmapCursor);
     QCOMPARE(hand.pixmap().size(), QSize(32, 32));
@@ -317,7 +317,7 @@ void TestStartup::unreadableCursorIsReportedAndStartGoesOn() {
     QCOMPARE(start.reportedLines(), QList<int>({106}));
     QVERIFY(start.window.prompts.shown[0].text.contains(QStringLiteral("HAND-M.CUR")));
     QCOMPARE(start.form().Text1->text(), start.desktop + QLatin1Char('/'));
-    start.form().setMousePointer(Form1::CustomPointer);
+    start.form().setMousePointer(Form1::Pointer::Custom);
     QCOMPARE(start.form().PushButton1->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -48,6 +48,7 @@ struct Batch : BatchHost {
     ScriptedPrompts prompts;
 
     OutputChoice outputChoice() const override { return choice; }
+    bool isBusy() const override { return busy; }
     void showBusy(bool shown) override { busy = shown; }
     ProgressSink& progress() override { return bar; }
     void tell(const QString& text) override { told.append(text); }

@@ -1,6 +1,6 @@
-#include "app/settings.h"
 #include "filelist/add_all_in_folder.h"
 #include "filelist/file_list_model.h"
+#include "platform/settings_store.h"
 #include "support/fixtures.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"
@@ -53,7 +53,8 @@ QStringList AddAllInFolderTest::run(const QString& extension, const QString& fol
                                     const FileSystem& fileSystem) {
     m_window->prompts.inputAnswers.enqueue(extension);
     m_window->prompts.folderAnswers.enqueue(folder);
-    AddAllInFolderCommand(*m_window->form, fileSystem);
+    AddAllInFolderCommand(m_window->form->fileList(), *m_window->form, m_window->form->commands(),
+                          fileSystem);
     return m_window->form->fileList().entries();
 }
 
@@ -76,9 +77,9 @@ void AddAllInFolderTest::cancelledInputChangesNothing() {
     m_tree->file(QStringLiteral("a.mp4"));
     m_window->settings->write(SettingKey::Extension, QStringLiteral("avi"));
     m_window->prompts.folderAnswers.enqueue(m_tree->root());
-    AddAllInFolderCommand(*m_window->form);
+    AddAllInFolderCommand(m_window->form->fileList(), *m_window->form, m_window->form->commands());
     QCOMPARE(m_window->prompts.shown.size(), 1);
-    QCOMPARE(m_window->settings->read(SettingKey::Extension, QString()), QStringLiteral("avi"));
+    QCOMPARE(m_window->settings->read(SettingKey::Extension), QStringLiteral("avi"));
     QCOMPARE(m_window->form->fileList().count(), 0);
 }
 
@@ -89,10 +90,9 @@ void AddAllInFolderTest::cancelledPickerKeepsTheLastFolder() {
     QCOMPARE(picker.kind, ScriptedPrompts::Kind::ChooseFolder);
     QCOMPARE(picker.text, QStringLiteral("Please select folder:"));
     QCOMPARE(picker.preset, QStringLiteral("/earlier"));
-    QCOMPARE(m_window->settings->read(SettingKey::Extension, QString()), QStringLiteral("txt"));
-    QCOMPARE(m_window->settings->read(SettingKey::LastFolder, QString()),
-             QStringLiteral("/earlier"));
-    QCOMPARE(m_window->form->mousePointer(), int(Form1::DefaultPointer));
+    QCOMPARE(m_window->settings->read(SettingKey::Extension), QStringLiteral("txt"));
+    QCOMPARE(m_window->settings->read(SettingKey::LastFolder), QStringLiteral("/earlier"));
+    QCOMPARE(m_window->form->mousePointer(), Form1::Pointer::Default);
 }
 
 void AddAllInFolderTest::addsTheTreeFolderByFolder() {
@@ -159,16 +159,15 @@ void AddAllInFolderTest::remembersExtensionAndFolderForTheNextRun() {
     m_tree->file(QStringLiteral("a.TXT"));
     // Used as typed: the input is not trimmed.
     QVERIFY(run(QStringLiteral(" txt"), m_tree->root()).isEmpty());
-    QCOMPARE(m_window->settings->read(SettingKey::Extension, QString()), QStringLiteral(" txt"));
-    QCOMPARE(m_window->settings->read(SettingKey::LastFolder, QString()), m_tree->root());
+    QCOMPARE(m_window->settings->read(SettingKey::Extension), QStringLiteral(" txt"));
+    QCOMPARE(m_window->settings->read(SettingKey::LastFolder), m_tree->root());
 
     // The picker's own trailing separator is not kept.
     QCOMPARE(run(QStringLiteral("txt"), m_tree->entry(QString())),
              QStringList{m_tree->path(QStringLiteral("a.TXT"))});
-    QCOMPARE(m_window->settings->read(SettingKey::LastFolder, QString()), m_tree->root());
+    QCOMPARE(m_window->settings->read(SettingKey::LastFolder), m_tree->root());
     QCOMPARE(m_window->prompts.shown.last().preset, m_tree->root());
-    QCOMPARE(m_window->settings->read(SettingKey::LastFolderDot, QStringLiteral("unset")),
-             QStringLiteral("unset"));
+    QVERIFY(!m_window->settings->contains(SettingKey::LastFolderDot));
 }
 
 void AddAllInFolderTest::neverReachesOutsideTheChosenFolder() {
@@ -194,7 +193,7 @@ void AddAllInFolderTest::collapsesDoubledSeparators() {
 void AddAllInFolderTest::showsTheBusyPointerOnlyWhileScanning() {
     for (int i = 0; i < 30; ++i)
         m_tree->folder(QStringLiteral("f%1/g").arg(i));
-    QList<int> seen;
+    QList<Form1::Pointer> seen;
     QTimer probe;
     probe.setInterval(0);
     connect(&probe, &QTimer::timeout, this, [&] { seen.append(m_window->form->mousePointer()); });
@@ -207,8 +206,8 @@ void AddAllInFolderTest::showsTheBusyPointerOnlyWhileScanning() {
     probe.stop();
     QVERIFY(!seen.isEmpty());
     QVERIFY(std::all_of(seen.cbegin(), seen.cend(),
-                        [](int state) { return state == Form1::BusyPointer; }));
-    QCOMPARE(m_window->form->mousePointer(), int(Form1::DefaultPointer));
+                        [](Form1::Pointer state) { return state == Form1::Pointer::Busy; }));
+    QCOMPARE(m_window->form->mousePointer(), Form1::Pointer::Default);
 }
 
 void AddAllInFolderTest::reportsAFolderThatCannotBeListedAndGoesOn() {
@@ -224,7 +223,7 @@ void AddAllInFolderTest::reportsAFolderThatCannotBeListedAndGoesOn() {
     QCOMPARE(texts.size(), 1);
     QVERIFY(texts[0].contains(
         QStringLiteral("\r\nin Reelkit2021/08/31.Form1.PushButton3_Click at line 124\r\r")));
-    QCOMPARE(m_window->form->mousePointer(), int(Form1::DefaultPointer));
+    QCOMPARE(m_window->form->mousePointer(), Form1::Pointer::Default);
 }
 
 QTEST_MAIN(AddAllInFolderTest)

@@ -222,7 +222,7 @@ void AddFilesTest::addsDuringAConversion() {
     TestWindow window;
     ShowListWith(window, {QStringLiteral("/media/first.mp4")});
     window.form->IsConverting = true;
-    window.form->setMousePointer(Form1::BusyPointer);
+    window.form->setMousePointer(Form1::Pointer::Busy);
     window.prompts.openFilesAnswers.enqueue(
         {QStringLiteral("/media/x.mp4"), QStringLiteral("/media/y.mp4")});
     ClickAdd(window);

@@ -174,13 +174,13 @@ void DropTest::reportsAVanishedPathAndGoesOn() {
 void DropTest::acceptsDropsDuringAConversion() {
     m_tree->file(QStringLiteral("D/a.mp4"));
     m_window->form->IsConverting = true;
-    m_window->form->setMousePointer(Form1::BusyPointer);
+    m_window->form->setMousePointer(Form1::Pointer::Busy);
     QMimeData* data = filesData({m_tree->path(QStringLiteral("D"))});
     QVERIFY(AcceptsDrop(data));
     drop(data);
     QCOMPARE(m_window->form->fileList().entries(),
              QStringList{m_tree->path(QStringLiteral("D/a.mp4"))});
-    QCOMPARE(m_window->form->mousePointer(), int(Form1::BusyPointer));
+    QCOMPARE(m_window->form->mousePointer(), Form1::Pointer::Busy);
 }
 
 void DropTest::refusedDataAddsNothing() {

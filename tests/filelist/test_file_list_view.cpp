@@ -287,12 +287,12 @@ void FileListViewTest::hoverShowsTheDefaultPointerUnlessBusy() {
     TestWindow window;
     ShowListWith(window, Numbered(3));
     Form1& form = *window.form;
-    form.setMousePointer(Form1::CustomPointer);
+    form.setMousePointer(Form1::Pointer::Custom);
     HoverTo(window, RowPoint(window, 1));
-    QCOMPARE(form.mousePointer(), int(Form1::DefaultPointer));
-    form.setMousePointer(Form1::BusyPointer);
+    QCOMPARE(form.mousePointer(), Form1::Pointer::Default);
+    form.setMousePointer(Form1::Pointer::Busy);
     HoverTo(window, RowPoint(window, 2));
-    QCOMPARE(form.mousePointer(), int(Form1::BusyPointer));
+    QCOMPARE(form.mousePointer(), Form1::Pointer::Busy);
 }
 
 // Each case: entries, the entry selected first (0: none), where the double-click lands (0: on
@@ -328,7 +328,7 @@ void FileListViewTest::doubleClickRemoves() {
     if (selectedFirst > 0)
         QTest::mouseClick(Surface(window), Qt::LeftButton, {}, RowPoint(window, selectedFirst));
     if (busy)
-        window.form->setMousePointer(Form1::BusyPointer);
+        window.form->setMousePointer(Form1::Pointer::Busy);
     DoubleClick(window, clicked > 0 ? RowPoint(window, clicked) : EmptySpace(window));
     QStringList expected;
     for (int n : remaining)
@@ -377,7 +377,7 @@ void FileListViewTest::deleteKeyRemoves() {
     if (selected > 0)
         QTest::mouseClick(Surface(window), Qt::LeftButton, {}, RowPoint(window, selected));
     if (busy)
-        window.form->setMousePointer(Form1::BusyPointer);
+        window.form->setMousePointer(Form1::Pointer::Busy);
     QTest::keyClick(window.form->ListView1, Qt::Key(key), modifiers);
     QStringList expected = entries;
     if (removes)
@@ -400,7 +400,7 @@ void FileListViewTest::clearList() {
     ShowListWith(window, Numbered(count));
     window.form->IsConverting = busy;
     if (busy)
-        window.form->setMousePointer(Form1::BusyPointer);
+        window.form->setMousePointer(Form1::Pointer::Busy);
     QTest::mouseClick(window.form->PushButton8, Qt::LeftButton);
     QCOMPARE(ListTexts(window), busy ? Numbered(count) : QStringList());
     QVERIFY(!window.form->fileList().IsInList(Numbered(1).first()) || busy);

@@ -1,6 +1,6 @@
-#include "app/settings.h"
 #include "filelist/file_list_model.h"
 #include "filelist/sample_files.h"
+#include "platform/settings_store.h"
 #include "support/fixtures.h"
 #include "support/program_assets.h"
 
@@ -48,7 +48,7 @@ TestSampleFiles::Samples::Samples(const QStringList& names) {
 }
 
 QStringList TestSampleFiles::Samples::recordedPaths() const {
-    const QByteArray stored = window.settings->read(SettingKey::Snapshot, QString()).toLatin1();
+    const QByteArray stored = window.settings->read(SettingKey::Snapshot).toLatin1();
     const QString list = QString::fromUtf8(DecodeSampleList(stored, SampleListKey));
     return list.isEmpty() ? QStringList() : list.split(QLatin1Char('|'));
 }
@@ -136,8 +136,8 @@ void TestSampleFiles::encodedBytesSurviveTheSettingsFile() {
         store.write(SettingKey::Text1, QStringLiteral("/after/"));
     }
     SettingsStore reopened(path);
-    QCOMPARE(reopened.read(SettingKey::Snapshot, QString()).toLatin1(), bytes);
-    QCOMPARE(reopened.read(SettingKey::Text1, QString()), QStringLiteral("/after/"));
+    QCOMPARE(reopened.read(SettingKey::Snapshot).toLatin1(), bytes);
+    QCOMPARE(reopened.read(SettingKey::Text1), QStringLiteral("/after/"));
 }
 
 void TestSampleFiles::recordingListsEverySampleFileInOrder() {
@@ -158,11 +158,11 @@ void TestSampleFiles::recordingWithoutSamplesStoresEmptyText() {
     TestWindow window;
     RecordSampleList(*window.settings, window.programFolder());
     QVERIFY(window.settings->contains(SettingKey::Snapshot));
-    QCOMPARE(window.settings->read(SettingKey::Snapshot, QStringLiteral("absent")), QString());
+    QCOMPARE(window.settings->read(SettingKey::Snapshot), QString());
 
     QDir(window.programFolder()).mkdir(QStringLiteral("Samples"));
     RecordSampleList(*window.settings, window.programFolder());
-    QCOMPARE(window.settings->read(SettingKey::Snapshot, QStringLiteral("absent")), QString());
+    QCOMPARE(window.settings->read(SettingKey::Snapshot), QString());
 }
 
 void TestSampleFiles::buttonAddsEachRecordedSampleOnce() {

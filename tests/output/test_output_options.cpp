@@ -1,5 +1,5 @@
-#include "app/settings.h"
 #include "output/folder_picker.h"
+#include "platform/settings_store.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -28,8 +28,9 @@ private slots:
     void browseReportsAFailedWriteAndStillFillsTheBox();
 
 private:
-    QString stored(const QString& key) const {
-        return m_window->settings->read(key, QStringLiteral("<absent>"));
+    QString stored(SettingKey key) const {
+        return m_window->settings->contains(key) ? m_window->settings->read(key)
+                                                 : QStringLiteral("<absent>");
     }
     // Settings writes fail while the settings file's place is taken by a folder.
     void breakSettings() const { QVERIFY(QDir().mkpath(m_window->settingsPath())); }

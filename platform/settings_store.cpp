@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "platform/settings_store.h"
 
 #include "platform/app_error.h"
 
@@ -7,6 +7,37 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+namespace {
+struct Setting {
+    SettingKey key;
+    QString name;
+    QString defaultValue;
+};
+
+// Every value the program remembers, with what it reads as before it was ever stored.
+const Setting Settings[] = {
+    {SettingKey::Text1, QStringLiteral("Text1"), QString()},
+    {SettingKey::Option1, QStringLiteral("Option1"), QStringLiteral("1")},
+    {SettingKey::Option2, QStringLiteral("Option2"), QStringLiteral("0")},
+    {SettingKey::LastFolderDot, QStringLiteral("LastFolderDot"), QString()},
+    {SettingKey::LastFolder, QStringLiteral("LastFolder"), QString()},
+    {SettingKey::Extension, QStringLiteral("Extension"), QStringLiteral("mp4")},
+    {SettingKey::Snapshot, QStringLiteral("Snapshot"), QString()},
+};
+
+const Setting& SettingOf(SettingKey key) {
+    return Settings[static_cast<int>(key)];
+}
+} // namespace
+
+QString SettingName(SettingKey key) {
+    return SettingOf(key).name;
+}
+
+QString SettingDefault(SettingKey key) {
+    return SettingOf(key).defaultValue;
+}
+
 SettingsStore::SettingsStore(QString iniPath) : m_path(std::move(iniPath)) {}
 
 QString SettingsStore::UserStorePath() {
@@ -14,20 +45,21 @@ QString SettingsStore::UserStorePath() {
            QStringLiteral("/") + SettingsApplication + QStringLiteral(".ini");
 }
 
-bool SettingsStore::contains(const QString& key) const {
+bool SettingsStore::contains(SettingKey key) const {
     QSettings settings(m_path, QSettings::IniFormat);
     settings.beginGroup(ProductTitle);
-    return settings.contains(key);
+    return settings.contains(SettingName(key));
 }
 
-QString SettingsStore::read(const QString& key, const QString& defaultValue) const {
+QString SettingsStore::read(SettingKey key) const {
     QSettings settings(m_path, QSettings::IniFormat);
     settings.beginGroup(ProductTitle);
-    const QVariant value = settings.value(key);
-    return value.isValid() ? value.toString() : defaultValue;
+    const QVariant value = settings.value(SettingName(key));
+    return value.isValid() ? value.toString() : SettingDefault(key);
 }
 
-void SettingsStore::write(const QString& key, const QString& value) {
+void SettingsStore::write(SettingKey settingKey, const QString& value) {
+    const QString key = SettingName(settingKey);
     const QString where = QDir::toNativeSeparators(m_path);
     QSettings settings(m_path, QSettings::IniFormat);
     // Writing over a file that could not be read would lose every other value in it. The file
@@ -49,12 +81,12 @@ void SettingsStore::write(const QString& key, const QString& value) {
                            .arg(key, where));
 }
 
-void SettingsStore::writeBool(const QString& key, bool value) {
+void SettingsStore::writeBool(SettingKey key, bool value) {
     write(key, BoolText(value));
 }
 
-bool SettingsStore::readBool(const QString& key, const QString& defaultValue) const {
-    return ParseBool(read(key, defaultValue));
+bool SettingsStore::readBool(SettingKey key) const {
+    return ParseBool(read(key));
 }
 
 bool SettingsStore::ParseBool(const QString& text) {

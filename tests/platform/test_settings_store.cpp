@@ -1,31 +1,31 @@
-#include "app/settings.h"
 #include "platform/app_error.h"
+#include "platform/settings_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestSettings : public QObject {
+class TestSettingsStore : public QObject {
     Q_OBJECT
 
 private slots:
     void readsDefaultsAndRoundTripsText() {
         QTemporaryDir dir;
         SettingsStore store(dir.filePath("Brindleco.ini"));
-        QCOMPARE(store.read(SettingKey::Extension, SettingDefault::Extension), QString("mp4"));
-        QCOMPARE(store.read(SettingKey::LastFolder, SettingDefault::LastFolder), QString());
+        QCOMPARE(store.read(SettingKey::Extension), QString("mp4"));
+        QCOMPARE(store.read(SettingKey::LastFolder), QString());
 
         const QStringList values = {
             "/home/ann/Out folder/", "",           "Ünïcødé/片/", "a=b;c,d \"q\"",
             "@Variant(x)",           "  spaced  ", "C:\\Out\\"};
         for (const QString& value : values) {
             store.write(SettingKey::Text1, value);
-            QCOMPARE(SettingsStore(store.path()).read(SettingKey::Text1, "default"), value);
+            QCOMPARE(SettingsStore(store.path()).read(SettingKey::Text1), value);
         }
         // An empty value is stored, not absent: the default no longer applies.
-        store.write(SettingKey::Text1, "");
-        QCOMPARE(store.read(SettingKey::Text1, "default"), QString());
+        store.write(SettingKey::Extension, "");
+        QCOMPARE(store.read(SettingKey::Extension), QString());
     }
 
     void storesInTheProductSectionOfItsOwnFile() {
@@ -61,22 +61,21 @@ private slots:
         SettingsStore store(dir.filePath("Brindleco.ini"));
         store.write(SettingKey::Option1, text);
         if (valid) {
-            QCOMPARE(store.readBool(SettingKey::Option1, SettingDefault::Option1), value);
+            QCOMPARE(store.readBool(SettingKey::Option1), value);
         } else {
-            QVERIFY_THROWS_EXCEPTION(AppError,
-                                     store.readBool(SettingKey::Option1, SettingDefault::Option1));
+            QVERIFY_THROWS_EXCEPTION(AppError, store.readBool(SettingKey::Option1));
         }
     }
 
     void booleansAreWrittenAsText() {
         QTemporaryDir dir;
         SettingsStore store(dir.filePath("Brindleco.ini"));
-        QVERIFY(store.readBool(SettingKey::Option1, SettingDefault::Option1));
-        QVERIFY(!store.readBool(SettingKey::Option2, SettingDefault::Option2));
+        QVERIFY(store.readBool(SettingKey::Option1));
+        QVERIFY(!store.readBool(SettingKey::Option2));
         store.writeBool(SettingKey::Option1, false);
         store.writeBool(SettingKey::Option2, true);
-        QCOMPARE(store.read(SettingKey::Option1, ""), QString("False"));
-        QCOMPARE(store.read(SettingKey::Option2, ""), QString("True"));
+        QCOMPARE(store.read(SettingKey::Option1), QString("False"));
+        QCOMPARE(store.read(SettingKey::Option2), QString("True"));
     }
 
     // A folder standing where the file should be: writes fail with a sentence naming the file.
@@ -125,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSettings)
-#include "test_settings.moc"
+QTEST_APPLESS_MAIN(TestSettingsStore)
+#include "test_settings_store.moc"

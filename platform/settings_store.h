@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+inline const QString ProductTitle = QStringLiteral("Reelwright Converter Software");
+inline const QString SettingsApplication = QStringLiteral("Brindleco");
+
+// The program's remembered values.
+enum class SettingKey { Text1, Option1, Option2, LastFolderDot, LastFolder, Extension, Snapshot };
+
+// The name a value is stored under.
+QString SettingName(SettingKey key);
+// What reading a value that was never stored gives. "Text1" has none here: start-up resolves
+// the desktop folder itself.
+QString SettingDefault(SettingKey key);
+
+// The per-user store of the program's remembered values: one INI file, one section, text
+// values. Every write is on disk when it returns.
+class SettingsStore {
+public:
+    // The store in the given INI file.
+    explicit SettingsStore(QString iniPath);
+    // The user's own store: Brindleco.ini in the user's configuration folder.
+    static QString UserStorePath();
+
+    const QString& path() const { return m_path; }
+
+    // True when the key holds a value, an empty one included.
+    bool contains(SettingKey key) const;
+    // The stored text, or the key's default when nothing is stored.
+    QString read(SettingKey key) const;
+    // Stores the text at once; throws AppError when it cannot be stored.
+    void write(SettingKey key, const QString& value);
+    // Writes and reads Boolean text.
+    void writeBool(SettingKey key, bool value);
+    // Reads the key as a Boolean; throws AppError for text that is neither Boolean nor a number.
+    bool readBool(SettingKey key) const;
+    // True for "True", false for "False", numbers non-zero; throws AppError for anything else.
+    static bool ParseBool(const QString& text);
+    static QString BoolText(bool value);
+
+private:
+    QString m_path;
+};
