@@ -4,9 +4,11 @@ set -euo pipefail
 
 REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$REPO_ROOT/build"
-# The last three build and check the Debian package (CPack, its desktop entry and metadata).
+# The next three build and check the Debian package (CPack, its desktop entry and metadata);
+# the last two build the benchmark that watches for the window on an X server; clang-format
+# checks the layout of the sources.
 PACKAGES=(build-essential cmake qt6-base-dev mencoder ffmpeg fonts-liberation
-    desktop-file-utils appstream dpkg-dev)
+    desktop-file-utils appstream dpkg-dev pkg-config libxcb1-dev clang-format)
 # Only the benchmarks need these: an X server of their own to show the real window on.
 BENCH_PACKAGES=(xvfb)
 

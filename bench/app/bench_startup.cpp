@@ -3,9 +3,9 @@
 // of 1,000 files, against the same start with an empty program folder, in one run.
 #include "app/form1.h"
 #include "filelist/sample_files.h"
-#include "platform/scripted_prompts.h"
 #include "platform/settings_store.h"
 #include "support/offscreen_window.h"
+#include "support/scripted_prompts.h"
 #include "support/statistics.h"
 
 #include <QApplication>

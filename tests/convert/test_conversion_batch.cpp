@@ -2,7 +2,7 @@
 #include "convert/conversion_batch.h"
 #include "convert/progress_sink.h"
 #include "filelist/file_list_model.h"
-#include "platform/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "support/stand_in_encoder.h"
 
 #include <QDir>

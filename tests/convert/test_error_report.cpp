@@ -1,5 +1,5 @@
 #include "convert/error_report.h"
-#include "platform/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 
 #include <QTest>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "filelist/add_folder.h"
 #include "platform/app_error.h"
-#include "platform/scripted_prompts.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"
+#include "support/scripted_prompts.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>

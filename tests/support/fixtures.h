@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/form1.h"
-#include "platform/scripted_prompts.h"
 #include "platform/settings_store.h"
+#include "support/scripted_prompts.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
