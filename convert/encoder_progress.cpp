@@ -10,7 +10,11 @@ std::optional<int> ProgressPercentIn(QByteArrayView output) {
         while (first > 0 && close - first < 3 && output[first - 1] >= '0' &&
                output[first - 1] <= '9')
             --first;
-        if (first < close && first > 0 && output[first - 1] == '(') {
+        // The encoder pads short numbers with spaces: "( 9%)".
+        qsizetype open = first;
+        while (open > 0 && output[open - 1] == ' ')
+            --open;
+        if (first < close && open > 0 && output[open - 1] == '(') {
             const int percent = output.sliced(first, close - first).toInt();
             if (percent <= 100)
                 return percent;
