@@ -1,11 +1,37 @@
+#include "app/command_line.h"
 #include "app/form1.h"
+#include "app/open_paths.h"
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+// The paths to open in the window: every argument Qt has not taken for itself, except options
+// before a "--".
+QStringList PathArguments(int argc, char* argv[]) {
+    QStringList paths;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!optionsEnded && std::strcmp(argv[i], "--") == 0)
+            optionsEnded = true;
+        else if (optionsEnded || argv[i][0] != '-')
+            paths.append(QFile::decodeName(argv[i]));
+    }
+    return paths;
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
+    // The conversion without a window must run where there is no display at all.
+    if (IsConvertCommand(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        return RunConvertCommand();
+    }
     QApplication application(argc, argv);
     QtPrompts prompts;
     SettingsStore settings(SettingsStore::UserStorePath());
@@ -15,5 +41,10 @@ int main(int argc, char* argv[]) {
     prompts.setOwner(&window);
     window.Form_Load();
     window.showCentred();
+    // Files opened with the program from the desktop are added once the window is up, as if
+    // dropped on its list.
+    const QStringList paths = PathArguments(argc, argv);
+    if (!paths.isEmpty())
+        QTimer::singleShot(0, &window, [&window, paths] { OpenPathsInWindow(window, paths); });
     return QApplication::exec();
 }

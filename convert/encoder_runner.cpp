@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
-namespace {
+RunOutcome StartFailureOutcome(int error) {
+    return {RunOutcome::Kind::NotStarted, error, error + RunOutcome::StartFailureBase};
+}
+
 RunOutcome OutcomeOf(const ProcessStatus& status) {
     switch (status.state) {
     case ProcessStatus::State::Exited:
@@ -20,13 +23,11 @@ RunOutcome OutcomeOf(const ProcessStatus& status) {
     }
     return {RunOutcome::Kind::Unknown, 0, 0};
 }
-} // namespace
 
 RunOutcome RunAndWait(const RunRequest& request) {
     StartResult started = ChildProcess::start(request.program, request.arguments);
     if (!started.process)
-        return {RunOutcome::Kind::NotStarted, started.error,
-                started.error + RunOutcome::StartFailureBase};
+        return StartFailureOutcome(started.error);
 
     ChildProcess& child = *started.process;
     ProgressSink* const progress = request.progress;

@@ -5,6 +5,7 @@
 #include <chrono>
 
 class ProgressSink;
+struct ProcessStatus;
 
 // How one run of the encoder ended.
 struct RunOutcome {
@@ -22,6 +23,11 @@ struct RunOutcome {
 
     static constexpr int StartFailureBase = -2147221504;
 };
+
+// The outcome of a program that could not be started, the system's error number given.
+RunOutcome StartFailureOutcome(int error);
+// The outcome of a program whose status has been read.
+RunOutcome OutcomeOf(const ProcessStatus& status);
 
 // One run of a program, and how its wait shows.
 struct RunRequest {

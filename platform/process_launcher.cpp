@@ -68,12 +68,15 @@ void RestoreChildEndSignal() {
     ::sigaction(SIGCHLD, &standard, nullptr);
 }
 
+constexpr int OutputPipeBytes = 1 << 20;
+
 int OpenPidfd(pid_t pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
 } // namespace
 
-StartResult ChildProcess::start(const QString& program, const QStringList& arguments) {
+StartResult ChildProcess::start(const QString& program, const QStringList& arguments,
+                                const StartOptions& options) {
     RestoreChildEndSignal();
     CollectEndedChildren();
 
@@ -90,7 +93,19 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
 
     SpawnSettings settings;
     posix_spawn_file_actions_addopen(&settings.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&settings.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    int pipeEnds[2] = {-1, -1};
+    if (options.pipeOutput) {
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return {nullptr, errno};
+        // Room for a good while of output, so that a reader that looks in only now and then
+        // never holds the program up.
+        ::fcntl(pipeEnds[1], F_SETPIPE_SZ, OutputPipeBytes);
+        ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+        posix_spawn_file_actions_adddup2(&settings.actions, pipeEnds[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&settings.actions, STDOUT_FILENO, "/dev/null", O_WRONLY,
+                                         0);
+    }
     posix_spawn_file_actions_addopen(&settings.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // The encoder must not hold on to any file of ours, such as the window system connection.
     posix_spawn_file_actions_addclosefrom_np(&settings.actions, STDERR_FILENO + 1);
@@ -101,19 +116,52 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
     sigfillset(&all);
     posix_spawnattr_setsigmask(&settings.attributes, &none);
     posix_spawnattr_setsigdefault(&settings.attributes, &all);
-    posix_spawnattr_setflags(&settings.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (options.ownProcessGroup) {
+        posix_spawnattr_setpgroup(&settings.attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&settings.attributes, flags);
 
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, argv.front(), &settings.actions, &settings.attributes,
                                     argv.data(), environ);
-    if (error != 0)
+    if (pipeEnds[1] >= 0)
+        ::close(pipeEnds[1]);
+    if (error != 0) {
+        if (pipeEnds[0] >= 0)
+            ::close(pipeEnds[0]);
         return {nullptr, error};
-    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid))), 0};
+    }
+    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), pipeEnds[0])), 0};
+}
+
+QByteArray ChildProcess::readOutput() {
+    QByteArray text;
+    if (m_output < 0)
+        return text;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t count = ::read(m_output, chunk, sizeof chunk);
+        if (count > 0) {
+            text.append(chunk, count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count == 0 || errno != EAGAIN) {
+            ::close(m_output);
+            m_output = -1;
+        }
+        return text;
+    }
 }
 
 ChildProcess::~ChildProcess() {
     if (m_pidfd >= 0)
         ::close(m_pidfd);
+    if (m_output >= 0)
+        ::close(m_output);
     if (m_status.running()) {
         PendingChildren().push_back(m_pid);
         CollectEndedChildren();

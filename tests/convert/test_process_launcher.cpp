@@ -191,6 +191,52 @@ private slots:
         QCOMPARE(ProcState(pid), char(0));
         WaitForEnd(*next.process);
     }
+
+    void pipedOutputArrivesWholeAndEnds() {
+        QTemporaryDir folder;
+        // Many small writes, then a pause before the last line so that reads in between find
+        // the pipe empty but open.
+        const QString program =
+            WriteShellScript(folder.filePath(QStringLiteral("program")),
+                             "i=0; while [ $i -lt 6000 ]; do printf 'Pos: %04d (%d%%)\\r' $i "
+                             "$((i / 60)); i=$((i+1)); done; echo >&2 'error stream'; "
+                             "sleep 0.5; printf 'last\\n'");
+        StartResult started =
+            ChildProcess::start(program, {}, {.pipeOutput = true, .ownProcessGroup = false});
+        QVERIFY(started.process);
+        ChildProcess& child = *started.process;
+        QVERIFY(child.outputDescriptor() >= 0);
+        QByteArray output;
+        const QDeadlineTimer deadline(30000);
+        while (child.outputDescriptor() >= 0 && !deadline.hasExpired()) {
+            output += child.readOutput();
+            child.pause(20);
+        }
+        QCOMPARE(child.outputDescriptor(), -1);
+        QVERIFY(output.startsWith("Pos: 0000 (0%)\rPos: 0001 (0%)\r"));
+        QVERIFY(output.endsWith("Pos: 5999 (99%)\rlast\n"));
+        QCOMPARE(output.count('\r'), 6000);
+        QVERIFY(!output.contains("error stream"));
+        QCOMPARE(WaitForEnd(child).state, ProcessStatus::State::Exited);
+        QCOMPARE(child.readOutput(), QByteArray());
+    }
+
+    void ownProcessGroupIsTheProgramsOwn_data() {
+        QTest::addColumn<bool>("ownGroup");
+        QTest::newRow("own group") << true;
+        QTest::newRow("our group") << false;
+    }
+    void ownProcessGroupIsTheProgramsOwn() {
+        QFETCH(bool, ownGroup);
+        StartResult started =
+            ChildProcess::start(QStringLiteral("/bin/sleep"), {QStringLiteral("5")},
+                                {.pipeOutput = false, .ownProcessGroup = ownGroup});
+        QVERIFY(started.process);
+        const pid_t pid = started.process->pid();
+        QCOMPARE(::getpgid(pid), ownGroup ? pid : ::getpgrp());
+        ::kill(pid, SIGKILL);
+        QCOMPARE(int(WaitForEnd(*started.process).state), int(ProcessStatus::State::Signalled));
+    }
 };
 
 QTEST_MAIN(TestProcessLauncher)

@@ -1,0 +1,166 @@
+// How long "--convert" takes for 20 small MP4 files against the same encoder commands run back
+// to back, one at a time and two at once, and how much processor time the conversion itself
+// uses while its encoders run.
+#include "convert/conversion_batch.h"
+#include "convert/parallel_conversion.h"
+#include "support/statistics.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+constexpr int FileCount = 20;
+constexpr int Runs = 5;
+
+bool MakeClip(const QString& path) {
+    QProcess ffmpeg;
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+         QStringLiteral("error"),        QStringLiteral("-y"),
+         QStringLiteral("-f"),           QStringLiteral("lavfi"),
+         QStringLiteral("-i"),           QStringLiteral("testsrc=size=64x48:rate=10:duration=1"),
+         QStringLiteral("-f"),           QStringLiteral("lavfi"),
+         QStringLiteral("-i"),           QStringLiteral("sine=frequency=440:duration=1"),
+         QStringLiteral("-c:v"),         QStringLiteral("libx264"),
+         QStringLiteral("-pix_fmt"),     QStringLiteral("yuv420p"),
+         QStringLiteral("-c:a"),         QStringLiteral("aac"),
+         QStringLiteral("-shortest"),    path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+}
+
+// One encoder command, started and waited for as plainly as the system allows.
+bool RunDirect(const QString& program, const QStringList& arguments) {
+    std::vector<QByteArray> encoded{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        encoded.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& text : encoded)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RemoveOutputs(const QString& out) {
+    QDir folder(out);
+    for (const QString& name : folder.entryList(QDir::Files))
+        folder.remove(name);
+}
+
+double OwnCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The program's "--convert" into out; the time it took, or a negative time when it failed.
+double RunProgram(const QStringList& files, const QString& out, int jobs) {
+    QProcess program;
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QStringLiteral(REEL_PROGRAM_DIR "/reelwright-converter"),
+                  QStringList{QStringLiteral("--convert"), QStringLiteral("--quiet"),
+                              QStringLiteral("--output-folder"), out, QStringLiteral("--jobs"),
+                              QString::number(jobs)} +
+                      files);
+    if (!program.waitForFinished(600000) || program.exitCode() != 0)
+        return -1;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QTemporaryDir root;
+    const QString sources = root.filePath(QStringLiteral("sources"));
+    const QString out = root.filePath(QStringLiteral("out"));
+    QDir().mkpath(sources);
+    QDir().mkpath(out);
+    const QString clip = sources + QStringLiteral("/clip01.mp4");
+    if (!MakeClip(clip)) {
+        std::printf("ffmpeg could not make the test clips; nothing measured.\n");
+        return 0;
+    }
+    QStringList files{clip};
+    for (int i = 2; i <= FileCount; ++i) {
+        files.append(sources + QStringLiteral("/clip%1.mp4").arg(i, 2, 10, QLatin1Char('0')));
+        QFile::copy(clip, files.last());
+    }
+
+    const QString encoder = QStringLiteral(REEL_PROGRAM_DIR "/mencoder");
+    std::vector<double> direct, oneJob, twoJobs;
+    bool allConverted = true;
+    for (int run = 0; run < Runs; ++run) {
+        RemoveOutputs(out);
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString& file : files)
+            allConverted &= RunDirect(
+                encoder, EncoderArguments(file, OutputInFolder(out, StripExtension(file) +
+                                                                        QStringLiteral(".avi"))));
+        direct.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        RemoveOutputs(out);
+        oneJob.push_back(RunProgram(files, out, 1));
+        RemoveOutputs(out);
+        twoJobs.push_back(RunProgram(files, out, 2));
+    }
+
+    // The conversion engine in this process, reading every encoder's progress as it does on a
+    // terminal; the encoders' own time is not ours.
+    RemoveOutputs(out);
+    int converted = 0;
+    ParallelConversion conversion({.sources = files,
+                                   .outputFolder = out,
+                                   .encoder = encoder,
+                                   .jobs = 2,
+                                   .watchProgress = true});
+    conversion.fileEnded = [&](const FileEnd& end) {
+        converted += end.kind == FileEnd::Kind::Converted ? 1 : 0;
+    };
+    const double cpuBefore = OwnCpuMs();
+    conversion.run();
+    const double ownCpu = OwnCpuMs() - cpuBefore;
+
+    for (const double time : oneJob)
+        allConverted &= time > 0;
+    for (const double time : twoJobs)
+        allConverted &= time > 0;
+    allConverted &= converted == FileCount;
+    const double directMs = Median(direct);
+    std::printf("%d files, median of %d runs%s\n", FileCount, Runs,
+                allConverted ? "" : " (SOME CONVERSIONS FAILED)");
+    std::printf("  back to back:     %8.1f ms\n", directMs);
+    std::printf("  --jobs 1:         %8.1f ms   ratio %.3f x   target at most 1.02 x\n",
+                Median(oneJob), Median(oneJob) / directMs);
+    std::printf("  --jobs 2:         %8.1f ms   ratio %.3f x   target at most 0.6 x\n",
+                Median(twoJobs), Median(twoJobs) / directMs);
+    std::printf("  own processor time while encoders run: %.1f ms for %.1f ms of encoder time = "
+                "%.2f %% of a core per running encoder   target under 2 %% of a core per "
+                "running encoder\n",
+                ownCpu, directMs, ownCpu / directMs * 100.0);
+    return 0;
+}

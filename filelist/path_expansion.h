@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Prompts;
+
+// A given path that stands for no file.
+struct UnusablePath {
+    QString path;
+    QString reason;
+};
+
+// The files a list of paths stands for.
+struct ExpandedPaths {
+    QStringList files;
+    QList<UnusablePath> unusable;
+};
+
+// The files that the paths stand for, in the order given: a file as it is given; a folder's
+// tree scanned as a folder dropped on the list is, keeping the files whose names match the
+// wildcard pattern, in scan order. Problems met inside a folder's tree are reported through
+// the prompts, as the drop reports them.
+ExpandedPaths ExpandPaths(const QStringList& paths, const QString& pattern, Prompts& prompts,
+                          const FileSystem& fileSystem = RealFileSystem());
