@@ -34,14 +34,12 @@ void AddFilesCommand(FileListModel& list, const CommandContext& context) {
     }
     if (returned.isEmpty())
         return;
-    const QStringList parts = returned.split(QChar(0));
-    if (parts.size() == 1) {
-        guard.step(122, [&] { list.add(parts.first()); });
+    if (NamesOneFile(returned)) {
+        guard.step(122, [&] { list.add(returned); });
         return;
     }
-    for (qsizetype part = 1; part < parts.size(); ++part) {
-        QString path;
-        guard.step(138, [&] { path = ChosenFilePath(parts.first(), parts[part]); });
+    QStringList paths;
+    guard.step(138, [&] { paths = ChosenFilePaths(returned); });
+    for (const QString& path : std::as_const(paths))
         guard.step(140, [&] { list.add(path); });
-    }
 }

@@ -45,3 +45,18 @@ QString ReturnedNames(const QStringList& chosen, PathStyle style) {
 QString ChosenFilePath(const QString& folder, const QString& name, PathStyle style) {
     return CollapseDoubleBackslashes(folder + PathSeparator(style) + name, style);
 }
+
+bool NamesOneFile(const QString& returned) {
+    return !returned.contains(QChar(0));
+}
+
+QStringList ChosenFilePaths(const QString& returned, PathStyle style) {
+    if (NamesOneFile(returned))
+        return {returned};
+    const QStringList parts = returned.split(QChar(0));
+    QStringList paths;
+    paths.reserve(parts.size() - 1);
+    for (qsizetype part = 1; part < parts.size(); ++part)
+        paths.append(ChosenFilePath(parts.first(), parts[part], style));
+    return paths;
+}

@@ -18,3 +18,9 @@ QString ReturnedNames(const QStringList& chosen, PathStyle style = NativePathSty
 // separators doubled at a root folder reduced to one.
 QString ChosenFilePath(const QString& folder, const QString& name,
                        PathStyle style = NativePathStyle);
+
+// True when a returned-name text names one file, by its full path.
+bool NamesOneFile(const QString& returned);
+// The full paths a returned-name text stands for, in the dialog's order: the one path, or each
+// name after the folder joined to it with ChosenFilePath.
+QStringList ChosenFilePaths(const QString& returned, PathStyle style = NativePathStyle);

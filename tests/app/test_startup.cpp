@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QtTest>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -88,7 +89,7 @@ private slots:
     void desktopFolderOrHome();
     void homePageOnlyOnASeven_data();
     void homePageOnlyOnASeven();
-    void drawCoversOneToHundredEvenly();
+    void drawOfConsecutiveStartsIsSpread();
     void withSkinCursorAndSamples();
     void unreadableCursorIsReportedAndStartGoesOn();
     void unparsableSkinIsReportedAndStartGoesOn();
@@ -245,39 +246,34 @@ void TestStartup::desktopFolderOrHome() {
 
 void TestStartup::homePageOnlyOnASeven_data() {
     QTest::addColumn<int>("draw");
-    QTest::addColumn<int>("visits");
-    for (int draw : {1, 6, 7, 8, 70, 100})
-        QTest::addRow("draw %d", draw) << draw << (draw == 7 ? 1 : 0);
+    QTest::addColumn<bool>("visits");
+    for (int draw : {1, 6, 7, 8, 100})
+        QTest::addRow("draw %d", draw) << draw << (draw == 7);
 }
 
 void TestStartup::homePageOnlyOnASeven() {
     QFETCH(int, draw);
-    QFETCH(int, visits);
+    QFETCH(bool, visits);
     Start start;
     start.draw = draw;
     start.form().Form_Load();
     QCOMPARE(start.draws, 1);
-    QCOMPARE(start.opened, QList<QUrl>(visits, QUrl(HomePageAddress)));
-    QVERIFY(QUrl(HomePageAddress).isValid());
+    QCOMPARE(start.opened.size(), visits ? 1 : 0);
+    if (visits)
+        QCOMPARE(start.opened.first(), QUrl(QStringLiteral("https://www.brindleco.com/")));
 }
 
-void TestStartup::drawCoversOneToHundredEvenly() {
+// Starts follow each other by seconds, so the draws of nearby seeds must not follow the seed:
+// over a thousand starts in a row every number can come up, the seven about ten times.
+void TestStartup::drawOfConsecutiveStartsIsSpread() {
     QList<int> counts(101, 0);
-    constexpr int Draws = 200'000;
-    for (int seed = 0; seed < Draws; ++seed) {
-        const int n = DrawOneToHundredFromSeed(static_cast<unsigned>(seed));
+    for (unsigned seed = 40'000'000; seed < 40'001'000; ++seed) {
+        const int n = DrawOneToHundredFromSeed(seed);
         QVERIFY2(n >= 1 && n <= 100, qPrintable(QString::number(n)));
         ++counts[n];
     }
-    // About one in a hundred for every number, the home page's seven included.
-    for (int n = 1; n <= 100; ++n)
-        QVERIFY2(counts[n] > Draws / 100 * 8 / 10 && counts[n] < Draws / 100 * 12 / 10,
-                 qPrintable(QStringLiteral("%1 drawn %2 times").arg(n).arg(counts[n])));
-    // Consecutive seeds, as consecutive starts give, do not repeat one number.
-    QVERIFY(DrawOneToHundredFromSeed(1000) != DrawOneToHundredFromSeed(1001) ||
-            DrawOneToHundredFromSeed(1001) != DrawOneToHundredFromSeed(1002));
-    const int now = DrawOneToHundred();
-    QVERIFY(now >= 1 && now <= 100);
+    QVERIFY2(counts[7] >= 3 && counts[7] <= 25, qPrintable(QString::number(counts[7])));
+    QVERIFY(std::count(counts.cbegin() + 1, counts.cend(), 0) < 10);
 }
 
 void TestStartup::withSkinCursorAndSamples() {

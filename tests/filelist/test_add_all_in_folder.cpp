@@ -10,7 +10,7 @@
 #include <QTimer>
 
 // "Add All MP4 File(s) In Folder" on a real window with scripted dialogs and real trees.
-class AddAllInFolderTest : public QObject {
+class TestAddAllInFolder : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -38,18 +38,18 @@ private:
     std::unique_ptr<FolderTree> m_tree;
 };
 
-void AddAllInFolderTest::init() {
+void TestAddAllInFolder::init() {
     m_window = std::make_unique<TestWindow>();
     m_window->form->SetShortTitle();
     m_tree = std::make_unique<FolderTree>(m_window->workFolder(QStringLiteral("tree")));
 }
 
-void AddAllInFolderTest::cleanup() {
+void TestAddAllInFolder::cleanup() {
     m_tree.reset();
     m_window.reset();
 }
 
-QStringList AddAllInFolderTest::run(const QString& extension, const QString& folder,
+QStringList TestAddAllInFolder::run(const QString& extension, const QString& folder,
                                     const FileSystem& fileSystem) {
     m_window->prompts.inputAnswers.enqueue(extension);
     m_window->prompts.folderAnswers.enqueue(folder);
@@ -58,7 +58,7 @@ QStringList AddAllInFolderTest::run(const QString& extension, const QString& fol
     return m_window->form->fileList().entries();
 }
 
-void AddAllInFolderTest::asksForTheExtensionWithTheStoredPreset() {
+void TestAddAllInFolder::asksForTheExtensionWithTheStoredPreset() {
     m_window->form->PushButton3->click();
     QCOMPARE(m_window->prompts.shown.size(), 1);
     const ScriptedPrompts::Shown& input = m_window->prompts.shown[0];
@@ -73,7 +73,7 @@ void AddAllInFolderTest::asksForTheExtensionWithTheStoredPreset() {
     QCOMPARE(m_window->prompts.shown.last().preset, QStringLiteral("mkv"));
 }
 
-void AddAllInFolderTest::cancelledInputChangesNothing() {
+void TestAddAllInFolder::cancelledInputChangesNothing() {
     m_tree->file(QStringLiteral("a.mp4"));
     m_window->settings->write(SettingKey::Extension, QStringLiteral("avi"));
     m_window->prompts.folderAnswers.enqueue(m_tree->root());
@@ -83,7 +83,7 @@ void AddAllInFolderTest::cancelledInputChangesNothing() {
     QCOMPARE(m_window->form->fileList().count(), 0);
 }
 
-void AddAllInFolderTest::cancelledPickerKeepsTheLastFolder() {
+void TestAddAllInFolder::cancelledPickerKeepsTheLastFolder() {
     m_window->settings->write(SettingKey::LastFolder, QStringLiteral("/earlier"));
     QVERIFY(run(QStringLiteral("txt"), QString()).isEmpty());
     const ScriptedPrompts::Shown& picker = m_window->prompts.shown.last();
@@ -95,7 +95,7 @@ void AddAllInFolderTest::cancelledPickerKeepsTheLastFolder() {
     QCOMPARE(m_window->form->mousePointer(), Form1::Pointer::Default);
 }
 
-void AddAllInFolderTest::addsTheTreeFolderByFolder() {
+void TestAddAllInFolder::addsTheTreeFolderByFolder() {
     for (const char* path : {"b.mp4", "A.MP4", "~temp.mp4", ".hidden.mp4", "notes.txt",
                              "clip.mp4.part", "sub/d.mp4", "sub/deeper/e.mp4", "other/c.Mp4"})
         m_tree->file(QString::fromLatin1(path));
@@ -109,7 +109,7 @@ void AddAllInFolderTest::addsTheTreeFolderByFolder() {
     QVERIFY(m_window->prompts.messageTexts().isEmpty());
 }
 
-void AddAllInFolderTest::addsEveryFileForStar() {
+void TestAddAllInFolder::addsEveryFileForStar() {
     for (const char* path : {"a.mp4", "README", "~lock", ".config", ".hidden/x.txt", "s/y.avi"})
         m_tree->file(QString::fromLatin1(path));
     m_tree->link(QStringLiteral("gone.mp4"), m_tree->path(QStringLiteral("missing")));
@@ -120,7 +120,7 @@ void AddAllInFolderTest::addsEveryFileForStar() {
                      m_tree->path(QStringLiteral("s/y.avi"))}));
 }
 
-void AddAllInFolderTest::addsEachFileOfALoopingTreeOnce() {
+void TestAddAllInFolder::addsEachFileOfALoopingTreeOnce() {
     // Two links back to the chosen folder, as "ln -s . a; ln -s . b" make them, one back to a
     // folder between, and one to a folder outside, which is followed.
     for (const char* path : {"L/top.mp4", "L/mid/inner.mp4", "S/outside.mp4"})
@@ -136,7 +136,7 @@ void AddAllInFolderTest::addsEachFileOfALoopingTreeOnce() {
     QVERIFY(m_window->prompts.messageTexts().isEmpty());
 }
 
-void AddAllInFolderTest::leavesOutFilesThatDoNotOpenAndKeepsSystemHiddenOnes() {
+void TestAddAllInFolder::leavesOutFilesThatDoNotOpenAndKeepsSystemHiddenOnes() {
     for (const char* path : {"a.mp4", "locked.mp4", ".system.mp4", ".plain.mp4"})
         m_tree->file(QString::fromLatin1(path));
     ScriptedFileSystem fileSystem;
@@ -148,14 +148,14 @@ void AddAllInFolderTest::leavesOutFilesThatDoNotOpenAndKeepsSystemHiddenOnes() {
                           m_tree->path(QStringLiteral("a.mp4"))}));
 }
 
-void AddAllInFolderTest::addsTwiceWhenRunTwice() {
+void TestAddAllInFolder::addsTwiceWhenRunTwice() {
     m_tree->file(QStringLiteral("a.mp4"));
     run(QStringLiteral("mp4"), m_tree->root());
     const QString path = m_tree->path(QStringLiteral("a.mp4"));
     QCOMPARE(run(QStringLiteral("mp4"), m_tree->root()), QStringList({path, path}));
 }
 
-void AddAllInFolderTest::remembersExtensionAndFolderForTheNextRun() {
+void TestAddAllInFolder::remembersExtensionAndFolderForTheNextRun() {
     m_tree->file(QStringLiteral("a.TXT"));
     // Used as typed: the input is not trimmed.
     QVERIFY(run(QStringLiteral(" txt"), m_tree->root()).isEmpty());
@@ -170,7 +170,7 @@ void AddAllInFolderTest::remembersExtensionAndFolderForTheNextRun() {
     QVERIFY(!m_window->settings->contains(SettingKey::LastFolderDot));
 }
 
-void AddAllInFolderTest::neverReachesOutsideTheChosenFolder() {
+void TestAddAllInFolder::neverReachesOutsideTheChosenFolder() {
     m_tree->file(QStringLiteral("inside/a.mp4"));
     m_tree->file(QStringLiteral("secret.txt"));
     m_tree->file(QStringLiteral("x/secret.txt"));
@@ -181,7 +181,7 @@ void AddAllInFolderTest::neverReachesOutsideTheChosenFolder() {
         QVERIFY2(run(extension, inside).isEmpty(), qPrintable(extension));
 }
 
-void AddAllInFolderTest::collapsesDoubledSeparators() {
+void TestAddAllInFolder::collapsesDoubledSeparators() {
     // A root's entry ends with a doubled separator; its files are listed with single ones.
     m_tree->file(QStringLiteral("a.mp4"));
     QCOMPARE(FolderEntriesToAdd(m_tree->entry(QString()), {QStringLiteral("a.mp4")}),
@@ -190,7 +190,7 @@ void AddAllInFolderTest::collapsesDoubledSeparators() {
              QStringList());
 }
 
-void AddAllInFolderTest::showsTheBusyPointerOnlyWhileScanning() {
+void TestAddAllInFolder::showsTheBusyPointerOnlyWhileScanning() {
     for (int i = 0; i < 30; ++i)
         m_tree->folder(QStringLiteral("f%1/g").arg(i));
     QList<Form1::Pointer> seen;
@@ -210,7 +210,7 @@ void AddAllInFolderTest::showsTheBusyPointerOnlyWhileScanning() {
     QCOMPARE(m_window->form->mousePointer(), Form1::Pointer::Default);
 }
 
-void AddAllInFolderTest::reportsAFolderThatCannotBeListedAndGoesOn() {
+void TestAddAllInFolder::reportsAFolderThatCannotBeListedAndGoesOn() {
     for (const char* path : {"a.mp4", "bad/b.mp4", "good/c.mp4"})
         m_tree->file(QString::fromLatin1(path));
     ScriptedFileSystem fileSystem;
@@ -226,5 +226,5 @@ void AddAllInFolderTest::reportsAFolderThatCannotBeListedAndGoesOn() {
     QCOMPARE(m_window->form->mousePointer(), Form1::Pointer::Default);
 }
 
-QTEST_MAIN(AddAllInFolderTest)
+QTEST_MAIN(TestAddAllInFolder)
 #include "test_add_all_in_folder.moc"

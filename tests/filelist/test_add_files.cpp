@@ -15,17 +15,6 @@ QString Nul() {
     return QString(QChar(0));
 }
 
-// What the command makes of a returned-name text, in either path style.
-QStringList EntriesFrom(const QString& returned, PathStyle style) {
-    const QStringList parts = returned.split(QChar(0));
-    if (parts.size() == 1)
-        return parts;
-    QStringList entries;
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        entries.append(ChosenFilePath(parts.first(), parts[i], style));
-    return entries;
-}
-
 void ClickAdd(TestWindow& window) {
     QTest::mouseClick(window.form->PushButton1, Qt::LeftButton);
 }
@@ -33,7 +22,7 @@ void ClickAdd(TestWindow& window) {
 
 Q_DECLARE_METATYPE(PathStyle)
 
-class AddFilesTest : public QObject {
+class TestAddFiles : public QObject {
     Q_OBJECT
 private slots:
     void returnedNames_data();
@@ -50,7 +39,7 @@ private slots:
 
 // Each case: the files chosen, the dialog's text for them, and the entries the command makes
 // of that text, which must be the chosen files.
-void AddFilesTest::returnedNames_data() {
+void TestAddFiles::returnedNames_data() {
     QTest::addColumn<PathStyle>("style");
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<QString>("returned");
@@ -106,17 +95,17 @@ void AddFilesTest::returnedNames_data() {
                        QStringLiteral("\\\\srv\\share\\b.mp4")};
 }
 
-void AddFilesTest::returnedNames() {
+void TestAddFiles::returnedNames() {
     QFETCH(PathStyle, style);
     QFETCH(QStringList, chosen);
     QFETCH(QString, returned);
     QFETCH(QStringList, entries);
     const QString text = ReturnedNames(chosen, style);
     QCOMPARE(text, returned);
-    QCOMPARE(EntriesFrom(text, style), entries);
+    QCOMPARE(ChosenFilePaths(text, style), entries);
 }
 
-void AddFilesTest::returnedNamesCapacity_data() {
+void TestAddFiles::returnedNamesCapacity_data() {
     QTest::addColumn<bool>("several");
     QTest::addColumn<int>("length");
     QTest::newRow("several, exactly 30000") << true << 30000;
@@ -126,7 +115,7 @@ void AddFilesTest::returnedNamesCapacity_data() {
 }
 
 // Chosen files whose returned-name text has exactly the length the case names.
-void AddFilesTest::returnedNamesCapacity() {
+void TestAddFiles::returnedNamesCapacity() {
     QFETCH(bool, several);
     QFETCH(int, length);
     QStringList chosen;
@@ -150,7 +139,7 @@ void AddFilesTest::returnedNamesCapacity() {
     }
 }
 
-void AddFilesTest::addsWhatTheDialogReturned_data() {
+void TestAddFiles::addsWhatTheDialogReturned_data() {
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("one file, not cleaned up")
@@ -166,7 +155,7 @@ void AddFilesTest::addsWhatTheDialogReturned_data() {
         << QStringList{QStringLiteral("/a.mp4"), QStringLiteral("/b.mp4")};
 }
 
-void AddFilesTest::addsWhatTheDialogReturned() {
+void TestAddFiles::addsWhatTheDialogReturned() {
     QFETCH(QStringList, chosen);
     QFETCH(QStringList, entries);
     TestWindow window;
@@ -181,7 +170,7 @@ void AddFilesTest::addsWhatTheDialogReturned() {
     QCOMPARE(ListTexts(window), QStringList{QStringLiteral("/already.mp4")} + entries);
 }
 
-void AddFilesTest::cancelAddsNothing() {
+void TestAddFiles::cancelAddsNothing() {
     TestWindow window;
     ShowListWith(window, {QStringLiteral("/already.mp4")});
     ClickAdd(window);
@@ -190,7 +179,7 @@ void AddFilesTest::cancelAddsNothing() {
     QCOMPARE(ListTexts(window), QStringList{QStringLiteral("/already.mp4")});
 }
 
-void AddFilesTest::tooManyFilesAddsNothing() {
+void TestAddFiles::tooManyFilesAddsNothing() {
     TestWindow window;
     ShowListWith(window, {});
     QStringList chosen;
@@ -207,7 +196,7 @@ void AddFilesTest::tooManyFilesAddsNothing() {
     QCOMPARE(window.form->fileList().count(), 0);
 }
 
-void AddFilesTest::sameFileTwiceIsListedTwice() {
+void TestAddFiles::sameFileTwiceIsListedTwice() {
     TestWindow window;
     ShowListWith(window, {});
     const QStringList chosen = {QStringLiteral("/media/a.mp4")};
@@ -218,7 +207,7 @@ void AddFilesTest::sameFileTwiceIsListedTwice() {
     QCOMPARE(ListTexts(window), chosen + chosen);
 }
 
-void AddFilesTest::addsDuringAConversion() {
+void TestAddFiles::addsDuringAConversion() {
     TestWindow window;
     ShowListWith(window, {QStringLiteral("/media/first.mp4")});
     window.form->IsConverting = true;
@@ -231,5 +220,5 @@ void AddFilesTest::addsDuringAConversion() {
                           QStringLiteral("/media/y.mp4")}));
 }
 
-QTEST_MAIN(AddFilesTest)
+QTEST_MAIN(TestAddFiles)
 #include "test_add_files.moc"

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 // The breadth-first folder scan on real trees; failures come through the scripted file system.
-class AddFolderScanTest : public QObject {
+class TestAddFolder : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -49,26 +49,25 @@ private:
     ScriptedPrompts m_prompts;
 };
 
-void AddFolderScanTest::init() {
+void TestAddFolder::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     m_tree = std::make_unique<FolderTree>(m_dir->path() + QStringLiteral("/A"));
     m_prompts.shown.clear();
 }
 
-QStringList AddFolderScanTest::scan(QStringList folders, bool recurse,
-                                    const FileSystem& fileSystem) {
+QStringList TestAddFolder::scan(QStringList folders, bool recurse, const FileSystem& fileSystem) {
     GetSubDirectories2016(folders, recurse, m_prompts, fileSystem);
     return folders;
 }
 
-QStringList AddFolderScanTest::entries(const QStringList& relative) const {
+QStringList TestAddFolder::entries(const QStringList& relative) const {
     QStringList result;
     for (const QString& path : relative)
         result.append(m_tree->entry(path));
     return result;
 }
 
-void AddFolderScanTest::listsTheTreeBreadthFirst() {
+void TestAddFolder::listsTheTreeBreadthFirst() {
     for (const char* path : {"B/D/F", "C/E", "C/G"})
         m_tree->folder(QString::fromLatin1(path));
     m_tree->file(QStringLiteral("B/file.mp4"));
@@ -85,14 +84,14 @@ void AddFolderScanTest::listsTheTreeBreadthFirst() {
                           m_tree->entry(QStringLiteral("C/G"))}));
 }
 
-void AddFolderScanTest::ordersSubfoldersByNameIgnoringCase() {
+void TestAddFolder::ordersSubfoldersByNameIgnoringCase() {
     for (const char* path : {"beta", "Alpha", "alpha", "Gamma"})
         m_tree->folder(QString::fromLatin1(path));
     QCOMPARE(scan({m_tree->entry(QString())}),
              entries({QString(), "Alpha", "alpha", "beta", "Gamma"}));
 }
 
-void AddFolderScanTest::withoutRecurseAddsOneLevel() {
+void TestAddFolder::withoutRecurseAddsOneLevel() {
     m_tree->folder(QStringLiteral("B/D"));
     m_tree->folder(QStringLiteral("C"));
     QCOMPARE(scan({m_tree->entry(QString())}, false), entries({QString(), "B", "C"}));
@@ -100,7 +99,7 @@ void AddFolderScanTest::withoutRecurseAddsOneLevel() {
     QCOMPARE(scan({m_tree->entry(QStringLiteral("C"))}), entries({"C"}));
 }
 
-void AddFolderScanTest::keepsStartingEntriesThatAreNoFolders() {
+void TestAddFolder::keepsStartingEntriesThatAreNoFolders() {
     m_tree->file(QStringLiteral("clip.mp4"));
     const QStringList start = {m_tree->entry(QStringLiteral("clip.mp4")),
                                m_tree->entry(QStringLiteral("missing"))};
@@ -108,12 +107,12 @@ void AddFolderScanTest::keepsStartingEntriesThatAreNoFolders() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void AddFolderScanTest::looksIntoHiddenFolders() {
+void TestAddFolder::looksIntoHiddenFolders() {
     m_tree->folder(QStringLiteral(".hidden/inner"));
     QCOMPARE(scan({m_tree->entry(QString())}), entries({QString(), ".hidden", ".hidden/inner"}));
 }
 
-void AddFolderScanTest::skipsFoldersWithUnusableNames() {
+void TestAddFolder::skipsFoldersWithUnusableNames() {
     const QStringList unusable = {QStringLiteral("why?"), QStringLiteral("tab\there"),
                                   QStringLiteral("del\x7f"), QStringLiteral("c1") + QChar(0x85)};
     for (const QString& name : unusable)
@@ -128,7 +127,7 @@ void AddFolderScanTest::skipsFoldersWithUnusableNames() {
              entries({QString(), "Caf\u00e9", "Caf\u00e9/below"}));
 }
 
-void AddFolderScanTest::honoursThePathLimit() {
+void TestAddFolder::honoursThePathLimit() {
     // Folders whose entries, separator included, are 259 and 260 characters long.
     const QString base = m_tree->entry(QString());
     const QString fits = base + QString(259 - base.size() - 1, QLatin1Char('f'));
@@ -145,7 +144,7 @@ void AddFolderScanTest::honoursThePathLimit() {
     QCOMPARE(scan({reaches + QLatin1Char('/')}), QStringList{reaches + QLatin1Char('/')});
 }
 
-void AddFolderScanTest::endsOnALinkBackToAnAncestor_data() {
+void TestAddFolder::endsOnALinkBackToAnAncestor_data() {
     // Links are given as "link>target", both relative to the tree; the scan starts at start.
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QStringList>("links");
@@ -175,7 +174,7 @@ void AddFolderScanTest::endsOnALinkBackToAnAncestor_data() {
         << QStringList{"", "B", "down", "B/C", "down/C"};
 }
 
-void AddFolderScanTest::endsOnALinkBackToAnAncestor() {
+void TestAddFolder::endsOnALinkBackToAnAncestor() {
     QFETCH(QStringList, folders);
     QFETCH(QStringList, links);
     QFETCH(QString, start);
@@ -190,7 +189,7 @@ void AddFolderScanTest::endsOnALinkBackToAnAncestor() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void AddFolderScanTest::endsOnALinkToTheSameFolderInASecondPlace() {
+void TestAddFolder::endsOnALinkToTheSameFolderInASecondPlace() {
     // A folder that the file system shows in two places counts as the same folder.
     m_tree->folder(QStringLiteral("B/C"));
     m_tree->folder(QStringLiteral("mirror"));
@@ -202,7 +201,7 @@ void AddFolderScanTest::endsOnALinkToTheSameFolderInASecondPlace() {
              entries({QString(), "B", "mirror", "B/C"}));
 }
 
-void AddFolderScanTest::ignoresALinkToAMissingTarget() {
+void TestAddFolder::ignoresALinkToAMissingTarget() {
     m_tree->folder(QStringLiteral("B"));
     m_tree->link(QStringLiteral("B/gone"), m_dir->path() + QStringLiteral("/nowhere"));
     m_tree->link(QStringLiteral("linked"), m_tree->path(QStringLiteral("B")));
@@ -210,7 +209,7 @@ void AddFolderScanTest::ignoresALinkToAMissingTarget() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void AddFolderScanTest::removesFoldersThatCannotBeListed_data() {
+void TestAddFolder::removesFoldersThatCannotBeListed_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("permission denied")
@@ -222,7 +221,7 @@ void AddFolderScanTest::removesFoldersThatCannotBeListed_data() {
         << int(ErrorNumber::General) << QStringList{QString(), "B", "C", "C/E"};
 }
 
-void AddFolderScanTest::removesFoldersThatCannotBeListed() {
+void TestAddFolder::removesFoldersThatCannotBeListed() {
     QFETCH(int, number);
     QFETCH(QStringList, expected);
     m_tree->folder(QStringLiteral("B/D"));
@@ -233,7 +232,7 @@ void AddFolderScanTest::removesFoldersThatCannotBeListed() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void AddFolderScanTest::removesEveryFailingFolderAndScansTheRest() {
+void TestAddFolder::removesEveryFailingFolderAndScansTheRest() {
     for (const char* path : {"B/D", "C/E/G", "F"})
         m_tree->folder(QString::fromLatin1(path));
     ScriptedFileSystem fileSystem;
@@ -250,7 +249,7 @@ void AddFolderScanTest::removesEveryFailingFolderAndScansTheRest() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void AddFolderScanTest::skipsFoldersWithTheSkipValues_data() {
+void TestAddFolder::skipsFoldersWithTheSkipValues_data() {
     QTest::addColumn<int>("attributes");
     QTest::addColumn<bool>("skipped");
     QTest::newRow("hidden system folder 22") << 22 << true;
@@ -261,7 +260,7 @@ void AddFolderScanTest::skipsFoldersWithTheSkipValues_data() {
     QTest::newRow("linked 1040") << 1040 << false;
 }
 
-void AddFolderScanTest::skipsFoldersWithTheSkipValues() {
+void TestAddFolder::skipsFoldersWithTheSkipValues() {
     QFETCH(int, attributes);
     QFETCH(bool, skipped);
     m_tree->folder(QStringLiteral("B/D"));
@@ -272,7 +271,7 @@ void AddFolderScanTest::skipsFoldersWithTheSkipValues() {
              skipped ? entries({QString(), "C"}) : entries({QString(), "B", "C", "B/D"}));
 }
 
-void AddFolderScanTest::scansARootWhateverItsAttributes() {
+void TestAddFolder::scansARootWhateverItsAttributes() {
     m_tree->folder(QStringLiteral("B/D"));
     ScriptedFileSystem fileSystem;
     fileSystem.makeRoot(m_tree->root());
@@ -282,7 +281,7 @@ void AddFolderScanTest::scansARootWhateverItsAttributes() {
     QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem), entries({QString(), "B", "B/D"}));
 }
 
-void AddFolderScanTest::reportsFailuresBeforeTheFirstFolderIsOpened() {
+void TestAddFolder::reportsFailuresBeforeTheFirstFolderIsOpened() {
     m_tree->folder(QStringLiteral("B/D"));
     ScriptedFileSystem fileSystem;
     fileSystem.failRootTest(m_tree->path(QStringLiteral("B")));
@@ -298,7 +297,7 @@ void AddFolderScanTest::reportsFailuresBeforeTheFirstFolderIsOpened() {
     QCOMPARE(m_prompts.shown[0].caption, QStringLiteral("Application Error"));
 }
 
-void AddFolderScanTest::staysSilentForFailuresAfterTheFirstFolder() {
+void TestAddFolder::staysSilentForFailuresAfterTheFirstFolder() {
     FolderTree second(m_dir->path() + QStringLiteral("/S"));
     second.folder(QStringLiteral("T"));
     m_tree->folder(QStringLiteral("B"));
@@ -311,7 +310,7 @@ void AddFolderScanTest::staysSilentForFailuresAfterTheFirstFolder() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void AddFolderScanTest::letsTheWindowHandleEvents() {
+void TestAddFolder::letsTheWindowHandleEvents() {
     m_tree->folder(QStringLiteral("B"));
     bool handled = false;
     // Past the quiet interval that spares calls close to each other.
@@ -322,5 +321,5 @@ void AddFolderScanTest::letsTheWindowHandleEvents() {
     QCOMPARE(result.size(), 2);
 }
 
-QTEST_MAIN(AddFolderScanTest)
+QTEST_MAIN(TestAddFolder)
 #include "test_add_folder.moc"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 // The name, pattern and file rules of the folder scan, and the file listing of one folder.
-class AddFolderRulesTest : public QObject {
+class TestAddFolderRules : public QObject {
     Q_OBJECT
 private slots:
     void badNameCharacters_data();
@@ -27,7 +27,7 @@ private slots:
     void fileIsAccessibleOnlyForFilesThatOpen();
 };
 
-void AddFolderRulesTest::badNameCharacters_data() {
+void TestAddFolderRules::badNameCharacters_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("bad");
     QTest::newRow("empty") << QString() << false;
@@ -46,13 +46,13 @@ void AddFolderRulesTest::badNameCharacters_data() {
     QTest::newRow("replacement of unreadable bytes") << QStringLiteral("a?b") << true;
 }
 
-void AddFolderRulesTest::badNameCharacters() {
+void TestAddFolderRules::badNameCharacters() {
     QFETCH(QString, name);
     QFETCH(bool, bad);
     QCOMPARE(HasBadNameCharacters(name), bad);
 }
 
-void AddFolderRulesTest::subFolderNames_data() {
+void TestAddFolderRules::subFolderNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("taken");
     QTest::newRow("plain") << QStringLiteral("clips") << true;
@@ -65,13 +65,13 @@ void AddFolderRulesTest::subFolderNames_data() {
     QTest::newRow("control character") << QStringLiteral("a\nb") << false;
 }
 
-void AddFolderRulesTest::subFolderNames() {
+void TestAddFolderRules::subFolderNames() {
     QFETCH(QString, name);
     QFETCH(bool, taken);
     QCOMPARE(AcceptsSubFolderName(name), taken);
 }
 
-void AddFolderRulesTest::wildcard_data() {
+void TestAddFolderRules::wildcard_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("matches");
@@ -99,14 +99,14 @@ void AddFolderRulesTest::wildcard_data() {
         << QStringLiteral("STRASSE.TXT") << QStringLiteral("*.txt") << true;
 }
 
-void AddFolderRulesTest::wildcard() {
+void TestAddFolderRules::wildcard() {
     QFETCH(QString, name);
     QFETCH(QString, pattern);
     QFETCH(bool, matches);
     QCOMPARE(MatchesWildcard(name, pattern), matches);
 }
 
-void AddFolderRulesTest::listsMatchingFilesHiddenIncludedFoldersExcluded() {
+void TestAddFolderRules::listsMatchingFilesHiddenIncludedFoldersExcluded() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("b.MP4"));
@@ -126,7 +126,7 @@ void AddFolderRulesTest::listsMatchingFilesHiddenIncludedFoldersExcluded() {
     QVERIFY(GetFilesInFolder(tree.root(), QStringLiteral("*.avi")).isEmpty());
 }
 
-void AddFolderRulesTest::listsInStableOrderWithOrWithoutSeparator() {
+void TestAddFolderRules::listsInStableOrderWithOrWithoutSeparator() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     for (const char* name : {"beta", "Alpha", "alpha", "Gamma", "_under", "10", "9"})
@@ -139,7 +139,7 @@ void AddFolderRulesTest::listsInStableOrderWithOrWithoutSeparator() {
     QCOMPARE(GetFilesInFolder(tree.entry(QString()), QStringLiteral("*.*")), expected);
 }
 
-void AddFolderRulesTest::leavesOutFilesThatDoNotOpen() {
+void TestAddFolderRules::leavesOutFilesThatDoNotOpen() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("a.mp4"));
@@ -150,7 +150,7 @@ void AddFolderRulesTest::leavesOutFilesThatDoNotOpen() {
              QStringList{QStringLiteral("a.mp4")});
 }
 
-void AddFolderRulesTest::leavesOutSpecialFilesWithoutWaitingOnThem() {
+void TestAddFolderRules::leavesOutSpecialFilesWithoutWaitingOnThem() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("a.mp4"));
@@ -165,7 +165,7 @@ void AddFolderRulesTest::leavesOutSpecialFilesWithoutWaitingOnThem() {
     QVERIFY(clock.elapsed() < 5000);
 }
 
-void AddFolderRulesTest::missingFolderHoldsNothingUnreadableOneFails() {
+void TestAddFolderRules::missingFolderHoldsNothingUnreadableOneFails() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("a.mp4"));
@@ -178,7 +178,7 @@ void AddFolderRulesTest::missingFolderHoldsNothingUnreadableOneFails() {
                              GetFilesInFolder(tree.root(), QStringLiteral("*.*"), fileSystem));
 }
 
-void AddFolderRulesTest::fileIsAccessibleOnlyForFilesThatOpen() {
+void TestAddFolderRules::fileIsAccessibleOnlyForFilesThatOpen() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("a.mp4"));
@@ -191,5 +191,5 @@ void AddFolderRulesTest::fileIsAccessibleOnlyForFilesThatOpen() {
     QVERIFY(!FileIsAccessible(QString()));
 }
 
-QTEST_MAIN(AddFolderRulesTest)
+QTEST_MAIN(TestAddFolderRules)
 #include "test_add_folder_rules.moc"

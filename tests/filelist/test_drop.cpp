@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 // Drops on the file list, sent as real drag and drop events to the list's viewport.
-class DropTest : public QObject {
+class TestDrop : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -47,17 +47,17 @@ private:
     std::unique_ptr<FolderTree> m_tree;
 };
 
-void DropTest::init() {
+void TestDrop::init() {
     m_window = std::make_unique<TestWindow>();
     m_tree = std::make_unique<FolderTree>(m_window->workFolder(QStringLiteral("tree")));
 }
 
-void DropTest::cleanup() {
+void TestDrop::cleanup() {
     m_tree.reset();
     m_window.reset();
 }
 
-QMimeData* DropTest::filesData(const QStringList& paths) {
+QMimeData* TestDrop::filesData(const QStringList& paths) {
     auto* data = new QMimeData;
     QList<QUrl> urls;
     for (const QString& path : paths)
@@ -66,14 +66,14 @@ QMimeData* DropTest::filesData(const QStringList& paths) {
     return data;
 }
 
-bool DropTest::dragEnter(QMimeData* data) {
+bool TestDrop::dragEnter(QMimeData* data) {
     const std::unique_ptr<QMimeData> owned(data);
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &enter);
     return enter.isAccepted();
 }
 
-void DropTest::drop(QMimeData* data) {
+void TestDrop::drop(QMimeData* data) {
     const std::unique_ptr<QMimeData> owned(data);
     // As in a real drag, the drop follows the drag's arrival over the list.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -82,7 +82,7 @@ void DropTest::drop(QMimeData* data) {
     QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &event);
 }
 
-void DropTest::acceptsOnlyLocalFiles_data() {
+void TestDrop::acceptsOnlyLocalFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("text") << "text" << false;
@@ -92,7 +92,7 @@ void DropTest::acceptsOnlyLocalFiles_data() {
     QTest::newRow("web address and local file") << "both" << true;
 }
 
-void DropTest::acceptsOnlyLocalFiles() {
+void TestDrop::acceptsOnlyLocalFiles() {
     QFETCH(QString, kind);
     QFETCH(bool, accepted);
     auto* data = new QMimeData;
@@ -112,7 +112,7 @@ void DropTest::acceptsOnlyLocalFiles() {
     QCOMPARE(dragEnter(data), accepted);
 }
 
-void DropTest::addsFilesAsDroppedInDropOrder() {
+void TestDrop::addsFilesAsDroppedInDropOrder() {
     // No test of extension or existence on the file's own path.
     m_tree->file(QStringLiteral("z.txt"));
     m_tree->file(QStringLiteral("a.mp4"));
@@ -125,7 +125,7 @@ void DropTest::addsFilesAsDroppedInDropOrder() {
     QVERIFY(m_window->prompts.shown.isEmpty());
 }
 
-void DropTest::addsFoldersTreesWithTheExclusions() {
+void TestDrop::addsFoldersTreesWithTheExclusions() {
     for (const char* path :
          {"F/b.txt", "F/a.mp4", "F/~c.mp4", "F/.hidden", "F/sub/d.mp4", "F/.dot/e.mp4"})
         m_tree->file(QString::fromLatin1(path));
@@ -137,7 +137,7 @@ void DropTest::addsFoldersTreesWithTheExclusions() {
     QCOMPARE(m_window->form->fileList().entries(), once + once);
 }
 
-void DropTest::addsFilesAndFoldersTogetherInOrder() {
+void TestDrop::addsFilesAndFoldersTogetherInOrder() {
     for (const char* path : {"A/x.mp4", "A/in/y.mp4", "B/z.mp4", "single.avi"})
         m_tree->file(QString::fromLatin1(path));
     drop(filesData({m_tree->path(QStringLiteral("single.avi")), m_tree->path(QStringLiteral("B")),
@@ -149,7 +149,7 @@ void DropTest::addsFilesAndFoldersTogetherInOrder() {
                           m_tree->path(QStringLiteral("A/in/y.mp4"))}));
 }
 
-void DropTest::listsTheSameDropTwice() {
+void TestDrop::listsTheSameDropTwice() {
     m_tree->file(QStringLiteral("a.mp4"));
     const QString path = m_tree->path(QStringLiteral("a.mp4"));
     drop(filesData({path}));
@@ -157,7 +157,7 @@ void DropTest::listsTheSameDropTwice() {
     QCOMPARE(m_window->form->fileList().entries(), QStringList({path, path}));
 }
 
-void DropTest::reportsAVanishedPathAndGoesOn() {
+void TestDrop::reportsAVanishedPathAndGoesOn() {
     m_tree->file(QStringLiteral("a.mp4"));
     const QString gone = m_tree->path(QStringLiteral("gone.mp4"));
     drop(filesData({gone, m_tree->path(QStringLiteral("a.mp4"))}));
@@ -171,7 +171,7 @@ void DropTest::reportsAVanishedPathAndGoesOn() {
     QCOMPARE(m_window->prompts.shown[0].caption, QStringLiteral("Application Error"));
 }
 
-void DropTest::acceptsDropsDuringAConversion() {
+void TestDrop::acceptsDropsDuringAConversion() {
     m_tree->file(QStringLiteral("D/a.mp4"));
     m_window->form->IsConverting = true;
     m_window->form->setMousePointer(Form1::Pointer::Busy);
@@ -183,7 +183,7 @@ void DropTest::acceptsDropsDuringAConversion() {
     QCOMPARE(m_window->form->mousePointer(), Form1::Pointer::Busy);
 }
 
-void DropTest::refusedDataAddsNothing() {
+void TestDrop::refusedDataAddsNothing() {
     auto* data = new QMimeData;
     data->setText(m_tree->path(QStringLiteral("a.mp4")));
     drop(data);
@@ -191,14 +191,14 @@ void DropTest::refusedDataAddsNothing() {
     QVERIFY(m_window->prompts.shown.isEmpty());
 }
 
-void DropTest::answersWithCopyWhenAMoveIsProposed_data() {
+void TestDrop::answersWithCopyWhenAMoveIsProposed_data() {
     QTest::addColumn<int>("type");
     QTest::newRow("arrival") << int(QEvent::DragEnter);
     QTest::newRow("move") << int(QEvent::DragMove);
     QTest::newRow("drop") << int(QEvent::Drop);
 }
 
-void DropTest::answersWithCopyWhenAMoveIsProposed() {
+void TestDrop::answersWithCopyWhenAMoveIsProposed() {
     QFETCH(int, type);
     m_tree->file(QStringLiteral("a.mp4"));
     const std::unique_ptr<QMimeData> data(filesData({m_tree->path(QStringLiteral("a.mp4"))}));
@@ -224,7 +224,7 @@ void DropTest::answersWithCopyWhenAMoveIsProposed() {
     QCOMPARE(event->dropAction(), Qt::CopyAction);
 }
 
-void DropTest::keepsDropOrderAcrossManyFilesAndFolders() {
+void TestDrop::keepsDropOrderAcrossManyFilesAndFolders() {
     // More single files than the list takes in one go, around a folder.
     QStringList before;
     QStringList after;
@@ -240,7 +240,7 @@ void DropTest::keepsDropOrderAcrossManyFilesAndFolders() {
     QVERIFY(m_window->prompts.shown.isEmpty());
 }
 
-void DropTest::addsEachFileOfALoopingTreeOnce() {
+void TestDrop::addsEachFileOfALoopingTreeOnce() {
     for (const char* path : {"L/top.mp4", "L/mid/inner.mp4", "S/outside.mp4"})
         m_tree->file(QString::fromLatin1(path));
     m_tree->link(QStringLiteral("L/a"), QStringLiteral("."));
@@ -253,7 +253,7 @@ void DropTest::addsEachFileOfALoopingTreeOnce() {
                           m_tree->path(QStringLiteral("L/mid/side/outside.mp4"))}));
 }
 
-void DropTest::reportsNamesThatAreNoText_data() {
+void TestDrop::reportsNamesThatAreNoText_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("folder");
     QTest::addColumn<bool>("text");
@@ -262,7 +262,7 @@ void DropTest::reportsNamesThatAreNoText_data() {
     QTest::newRow("file named in UTF-8") << QByteArray("caf\xc3\xa9.mp4") << false << true;
 }
 
-void DropTest::reportsNamesThatAreNoText() {
+void TestDrop::reportsNamesThatAreNoText() {
     QFETCH(QByteArray, name);
     QFETCH(bool, folder);
     QFETCH(bool, text);
@@ -313,5 +313,5 @@ void DropTest::reportsNamesThatAreNoText() {
     QVERIFY(texts[0].contains(QStringLiteral("at line 102\r\r")));
 }
 
-QTEST_MAIN(DropTest)
+QTEST_MAIN(TestDrop)
 #include "test_drop.moc"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-class FileListEdgeScrollTest : public QObject {
+class TestFileListEdgeScroll : public QObject {
     Q_OBJECT
 private slots:
     void target_data();
@@ -11,7 +11,7 @@ private slots:
 
 // A list whose viewport is 160 pixels high with rows of 16 and ten entries, unless a case says
 // otherwise.
-void FileListEdgeScrollTest::target_data() {
+void TestFileListEdgeScroll::target_data() {
     QTest::addColumn<int>("pointerY");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("position");
@@ -33,7 +33,7 @@ void FileListEdgeScrollTest::target_data() {
     QTest::newRow("low list, first entry: the next") << 5 << 20 << 1 << 10 << 2;
 }
 
-void FileListEdgeScrollTest::target() {
+void TestFileListEdgeScroll::target() {
     QFETCH(int, pointerY);
     QFETCH(int, height);
     QFETCH(int, position);
@@ -42,5 +42,5 @@ void FileListEdgeScrollTest::target() {
     QCOMPARE(EdgeScrollTarget(pointerY, height, 16, position, count), expected);
 }
 
-QTEST_APPLESS_MAIN(FileListEdgeScrollTest)
+QTEST_APPLESS_MAIN(TestFileListEdgeScroll)
 #include "test_file_list_edge_scroll.moc"

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class FileListModelTest : public QObject {
+class TestFileListModel : public QObject {
     Q_OBJECT
 private slots:
     void isInListIsExact_data();
@@ -15,7 +15,7 @@ private slots:
     void positionsOutsideTheListFail();
 };
 
-void FileListModelTest::isInListIsExact_data() {
+void TestFileListModel::isInListIsExact_data() {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("probe");
     QTest::addColumn<bool>("expected");
@@ -32,7 +32,7 @@ void FileListModelTest::isInListIsExact_data() {
                                   << QStringLiteral("/c.mp4") << true;
 }
 
-void FileListModelTest::isInListIsExact() {
+void TestFileListModel::isInListIsExact() {
     QFETCH(QStringList, entries);
     QFETCH(QString, probe);
     QFETCH(bool, expected);
@@ -43,7 +43,7 @@ void FileListModelTest::isInListIsExact() {
 }
 
 // The lookup is kept beside the entries; it must agree with them after every kind of change.
-void FileListModelTest::isInListFollowsEveryChange() {
+void TestFileListModel::isInListFollowsEveryChange() {
     const QString a = QStringLiteral("/v/a.mp4");
     const QString b = QStringLiteral("/v/b.mp4");
     FileListModel list;
@@ -69,7 +69,7 @@ void FileListModelTest::isInListFollowsEveryChange() {
     QVERIFY(!list.IsInList(b));
 }
 
-void FileListModelTest::positionsAreOneBased() {
+void TestFileListModel::positionsAreOneBased() {
     FileListModel list;
     list.addColumn(QStringLiteral("MP4 File(s)"));
     QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
@@ -85,14 +85,14 @@ void FileListModelTest::positionsAreOneBased() {
              QStringLiteral("MP4 File(s)"));
 }
 
-void FileListModelTest::positionsOutsideTheListFail_data() {
+void TestFileListModel::positionsOutsideTheListFail_data() {
     QTest::addColumn<int>("position");
     QTest::newRow("0") << 0;
     QTest::newRow("-1") << -1;
     QTest::newRow("count + 1") << 3;
 }
 
-void FileListModelTest::positionsOutsideTheListFail() {
+void TestFileListModel::positionsOutsideTheListFail() {
     QFETCH(int, position);
     FileListModel list;
     list.addMany({QStringLiteral("/1.mp4"), QStringLiteral("/2.mp4")});
@@ -103,5 +103,5 @@ void FileListModelTest::positionsOutsideTheListFail() {
     QVERIFY(!list.IsInList(QStringLiteral("/x.mp4")));
 }
 
-QTEST_APPLESS_MAIN(FileListModelTest)
+QTEST_APPLESS_MAIN(TestFileListModel)
 #include "test_file_list_model.moc"

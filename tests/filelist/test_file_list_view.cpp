@@ -57,7 +57,7 @@ QCursor ListCursor(TestWindow& window) {
 }
 } // namespace
 
-class FileListViewTest : public QObject {
+class TestFileListView : public QObject {
     Q_OBJECT
 private slots:
     void dragExchangesTexts_data();
@@ -83,7 +83,7 @@ private slots:
 
 // Each case: the list, the entry pressed, the entries the pointer then passes over with the
 // button held, and the list and selection that result.
-void FileListViewTest::dragExchangesTexts_data() {
+void TestFileListView::dragExchangesTexts_data() {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<int>("pressed");
     QTest::addColumn<QList<int>>("path");
@@ -120,7 +120,7 @@ void FileListViewTest::dragExchangesTexts_data() {
         << eight << 1 << QList<int>{2} << order({2, 1, 3, 4, 5, 6, 7, 8}) << 2;
 }
 
-void FileListViewTest::dragExchangesTexts() {
+void TestFileListView::dragExchangesTexts() {
     QFETCH(QStringList, entries);
     QFETCH(int, pressed);
     QFETCH(QList<int>, path);
@@ -142,7 +142,7 @@ void FileListViewTest::dragExchangesTexts() {
     QCOMPARE(SelectedPosition(window), selected);
 }
 
-void FileListViewTest::pressOnEmptySpaceMovesNothing() {
+void TestFileListView::pressOnEmptySpaceMovesNothing() {
     TestWindow window;
     ShowListWith(window, Numbered(4));
     Press(window, EmptySpace(window));
@@ -151,7 +151,7 @@ void FileListViewTest::pressOnEmptySpaceMovesNothing() {
     QCOMPARE(ListTexts(window), Numbered(4));
 }
 
-void FileListViewTest::movesAfterReleaseChangeNothing() {
+void TestFileListView::movesAfterReleaseChangeNothing() {
     TestWindow window;
     ShowListWith(window, Numbered(6));
     Press(window, RowPoint(window, 3));
@@ -164,7 +164,7 @@ void FileListViewTest::movesAfterReleaseChangeNothing() {
     QCOMPARE(SelectedPosition(window), 4);
 }
 
-void FileListViewTest::hoverWithoutButtonEndsALostDrag() {
+void TestFileListView::hoverWithoutButtonEndsALostDrag() {
     TestWindow window;
     ShowListWith(window, Numbered(6));
     Press(window, RowPoint(window, 2));
@@ -176,7 +176,7 @@ void FileListViewTest::hoverWithoutButtonEndsALostDrag() {
     QCOMPARE(ListTexts(window), Numbered(6));
 }
 
-void FileListViewTest::removingTheMovingEntryEndsItsMove() {
+void TestFileListView::removingTheMovingEntryEndsItsMove() {
     TestWindow window;
     ShowListWith(window, Numbered(5));
     Press(window, RowPoint(window, 3));
@@ -189,7 +189,7 @@ void FileListViewTest::removingTheMovingEntryEndsItsMove() {
     QCOMPARE(ListTexts(window), remaining);
 }
 
-void FileListViewTest::dragOutsideTheListExchangesNothing() {
+void TestFileListView::dragOutsideTheListExchangesNothing() {
     TestWindow window;
     ShowListWith(window, Numbered(40));
     Press(window, RowPoint(window, 2));
@@ -200,7 +200,7 @@ void FileListViewTest::dragOutsideTheListExchangesNothing() {
     QCOMPARE(SelectedPosition(window), 2);
 }
 
-void FileListViewTest::dragAlongTheRowRightOfTheColumn() {
+void TestFileListView::dragAlongTheRowRightOfTheColumn() {
     TestWindow window;
     ShowListWith(window, Numbered(5));
     FileListView* view = window.form->ListView1;
@@ -211,7 +211,7 @@ void FileListViewTest::dragAlongTheRowRightOfTheColumn() {
     QCOMPARE(SelectedPosition(window), 2);
 }
 
-void FileListViewTest::exchangeAtTheBottomEdgeRevealsTheNextEntry() {
+void TestFileListView::exchangeAtTheBottomEdgeRevealsTheNextEntry() {
     TestWindow window;
     ShowListWith(window, Numbered(60));
     FileListView* view = window.form->ListView1;
@@ -230,7 +230,7 @@ void FileListViewTest::exchangeAtTheBottomEdgeRevealsTheNextEntry() {
     QVERIFY(Surface(window)->rect().contains(next));
 }
 
-void FileListViewTest::exchangeInTheMiddleDoesNotScroll() {
+void TestFileListView::exchangeInTheMiddleDoesNotScroll() {
     TestWindow window;
     ShowListWith(window, Numbered(60));
     FileListView* view = window.form->ListView1;
@@ -249,14 +249,14 @@ void FileListViewTest::exchangeInTheMiddleDoesNotScroll() {
     QVERIFY(view->verticalScrollBar()->value() < before);
 }
 
-void FileListViewTest::dragCursorFromTheProgramFolder_data() {
+void TestFileListView::dragCursorFromTheProgramFolder_data() {
     QTest::addColumn<QByteArray>("icon");
     QTest::newRow("drag.ico") << QByteArray("image");
     QTest::newRow("no drag.ico") << QByteArray();
     QTest::newRow("unreadable drag.ico") << QByteArray("this is not an icon");
 }
 
-void FileListViewTest::dragCursorFromTheProgramFolder() {
+void TestFileListView::dragCursorFromTheProgramFolder() {
     QFETCH(QByteArray, icon);
     TestWindow window;
     const QString path = window.programFolder() + QStringLiteral("/drag.ico");
@@ -283,7 +283,7 @@ void FileListViewTest::dragCursorFromTheProgramFolder() {
     QCOMPARE(ListCursor(window).shape(), Qt::ArrowCursor);
 }
 
-void FileListViewTest::hoverShowsTheDefaultPointerUnlessBusy() {
+void TestFileListView::hoverShowsTheDefaultPointerUnlessBusy() {
     TestWindow window;
     ShowListWith(window, Numbered(3));
     Form1& form = *window.form;
@@ -297,7 +297,7 @@ void FileListViewTest::hoverShowsTheDefaultPointerUnlessBusy() {
 
 // Each case: entries, the entry selected first (0: none), where the double-click lands (0: on
 // empty space), whether the window is busy, and the list that remains.
-void FileListViewTest::doubleClickRemoves_data() {
+void TestFileListView::doubleClickRemoves_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("selectedFirst");
     QTest::addColumn<int>("clicked");
@@ -316,7 +316,7 @@ void FileListViewTest::doubleClickRemoves_data() {
     QTest::newRow("busy") << 4 << 0 << 3 << true << QList<int>{1, 2, 3, 4};
 }
 
-void FileListViewTest::doubleClickRemoves() {
+void TestFileListView::doubleClickRemoves() {
     QFETCH(int, count);
     QFETCH(int, selectedFirst);
     QFETCH(int, clicked);
@@ -337,7 +337,7 @@ void FileListViewTest::doubleClickRemoves() {
     QVERIFY(window.prompts.shown.isEmpty());
 }
 
-void FileListViewTest::deleteKeyRemoves_data() {
+void TestFileListView::deleteKeyRemoves_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("selected");
@@ -364,7 +364,7 @@ void FileListViewTest::deleteKeyRemoves_data() {
     QTest::newRow("busy") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << 2 << true << false;
 }
 
-void FileListViewTest::deleteKeyRemoves() {
+void TestFileListView::deleteKeyRemoves() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, selected);
@@ -385,7 +385,7 @@ void FileListViewTest::deleteKeyRemoves() {
     QCOMPARE(ListTexts(window), expected);
 }
 
-void FileListViewTest::clearList_data() {
+void TestFileListView::clearList_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("busy");
     QTest::newRow("entries") << 5 << false;
@@ -393,7 +393,7 @@ void FileListViewTest::clearList_data() {
     QTest::newRow("busy") << 5 << true;
 }
 
-void FileListViewTest::clearList() {
+void TestFileListView::clearList() {
     QFETCH(int, count);
     QFETCH(bool, busy);
     TestWindow window;
@@ -407,5 +407,5 @@ void FileListViewTest::clearList() {
     QVERIFY(window.prompts.shown.isEmpty());
 }
 
-QTEST_MAIN(FileListViewTest)
+QTEST_MAIN(TestFileListView)
 #include "test_file_list_view.moc"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 // The save options, the folder box and the "..." picker, with what they store.
-class OutputOptionsTest : public QObject {
+class TestOutputOptions : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -38,16 +38,16 @@ private:
     std::unique_ptr<TestWindow> m_window;
 };
 
-void OutputOptionsTest::init() {
+void TestOutputOptions::init() {
     m_window = std::make_unique<TestWindow>();
     m_window->form->SetShortTitle();
 }
 
-void OutputOptionsTest::cleanup() {
+void TestOutputOptions::cleanup() {
     m_window.reset();
 }
 
-void OutputOptionsTest::optionsStoreBothStatesAndToggleTheFolderGroup() {
+void TestOutputOptions::optionsStoreBothStatesAndToggleTheFolderGroup() {
     Form1& form = *m_window->form;
     form.Option2->click();
     QCOMPARE(stored(SettingKey::Option1), QStringLiteral("False"));
@@ -63,7 +63,7 @@ void OutputOptionsTest::optionsStoreBothStatesAndToggleTheFolderGroup() {
     QVERIFY(form.PushButton4->isEnabled());
 }
 
-void OutputOptionsTest::folderBoxStoresEveryChangeIncludingEmpty() {
+void TestOutputOptions::folderBoxStoresEveryChangeIncludingEmpty() {
     Form1& form = *m_window->form;
     QStringList seen;
     connect(form.Text1, &QLineEdit::textChanged, this,
@@ -77,7 +77,7 @@ void OutputOptionsTest::folderBoxStoresEveryChangeIncludingEmpty() {
     QCOMPARE(stored(SettingKey::Text1), QString());
 }
 
-void OutputOptionsTest::failedWritesAreToldOnceAndWorkGoesOn() {
+void TestOutputOptions::failedWritesAreToldOnceAndWorkGoesOn() {
     Form1& form = *m_window->form;
     breakSettings();
     QTest::keyClicks(form.Text1, QStringLiteral("/out"));
@@ -99,7 +99,7 @@ void OutputOptionsTest::failedWritesAreToldOnceAndWorkGoesOn() {
     QCOMPARE(m_window->prompts.messageTexts().size(), 2);
 }
 
-void OutputOptionsTest::pickedFolderPath_data() {
+void TestOutputOptions::pickedFolderPath_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("answer");
     QTest::newRow("cancel") << QString() << QString();
@@ -113,7 +113,7 @@ void OutputOptionsTest::pickedFolderPath_data() {
                                   << "/";
 }
 
-void OutputOptionsTest::pickedFolderPath() {
+void TestOutputOptions::pickedFolderPath() {
     QFETCH(QString, chosen);
     QFETCH(QString, answer);
     QCOMPARE(PickedFolderPath(chosen), answer);
@@ -124,7 +124,7 @@ void OutputOptionsTest::pickedFolderPath() {
     QCOMPARE(m_window->prompts.shown.last().preset, QStringLiteral("/start"));
 }
 
-void OutputOptionsTest::browseSetsTheBoxAndRemembersThePick_data() {
+void TestOutputOptions::browseSetsTheBoxAndRemembersThePick_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("remembered");
     QTest::addColumn<QString>("box");
@@ -144,7 +144,7 @@ void OutputOptionsTest::browseSetsTheBoxAndRemembersThePick_data() {
                                              << "/" << true;
 }
 
-void OutputOptionsTest::browseSetsTheBoxAndRemembersThePick() {
+void TestOutputOptions::browseSetsTheBoxAndRemembersThePick() {
     QFETCH(QString, chosen);
     QFETCH(QString, remembered);
     QFETCH(QString, box);
@@ -169,7 +169,7 @@ void OutputOptionsTest::browseSetsTheBoxAndRemembersThePick() {
     QCOMPARE(m_window->prompts.shown.size(), 1);
 }
 
-void OutputOptionsTest::browseCancelChangesNothing() {
+void TestOutputOptions::browseCancelChangesNothing() {
     m_window->settings->write(SettingKey::LastFolderDot, QStringLiteral("/before"));
     m_window->form->Text1->setText(QStringLiteral("/kept/"));
     m_window->form->PushButton4->click();
@@ -178,7 +178,7 @@ void OutputOptionsTest::browseCancelChangesNothing() {
     QCOMPARE(m_window->prompts.shown.size(), 1);
 }
 
-void OutputOptionsTest::browseReportsAFailedWriteAndStillFillsTheBox() {
+void TestOutputOptions::browseReportsAFailedWriteAndStillFillsTheBox() {
     breakSettings();
     m_window->prompts.folderAnswers.enqueue(QStringLiteral("/media/out"));
     m_window->form->PushButton4->click();
@@ -192,5 +192,5 @@ void OutputOptionsTest::browseReportsAFailedWriteAndStillFillsTheBox() {
     QVERIFY(texts[1].contains(QStringLiteral("Text1")));
 }
 
-QTEST_MAIN(OutputOptionsTest)
+QTEST_MAIN(TestOutputOptions)
 #include "test_output_options.moc"
