@@ -34,12 +34,17 @@ QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
                                const FileSystem& fileSystem) {
     QStringList entries;
     entries.reserve(names.size());
+    const QChar separator = PathSeparator();
+    // Collapsing the folder part once gives what collapsing each whole path would, as long as the
+    // name holds no separator to pair with.
+    const QString collapsedFolder = CollapseDoubleBackslashes(folder + separator);
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('~')))
             continue;
-        const QString path = folder + PathSeparator() + name;
+        const QString path = folder + separator + name;
         if (!IsHiddenPlainFile(path, name, fileSystem))
-            entries.append(CollapseDoubleBackslashes(path));
+            entries.append(name.contains(separator) ? CollapseDoubleBackslashes(path)
+                                                    : collapsedFolder + name);
     }
     return entries;
 }
