@@ -17,10 +17,7 @@ namespace {
 // A plain file whose name begins with "." and nothing else: what a typical hidden file is.
 constexpr int HiddenPlainFile = FileAttribute::Archive | FileAttribute::Hidden;
 
-bool IsHiddenPlainFile(const QString& path, const QString& name, const FileSystem& fileSystem) {
-    // Only a name that begins with "." carries the hidden bit, so others need no look-up.
-    if (!name.startsWith(QLatin1Char('.')))
-        return false;
+bool IsHiddenPlainFile(const QString& path, const FileSystem& fileSystem) {
     try {
         return fileSystem.attributes(path) == HiddenPlainFile;
     } catch (...) {
@@ -39,12 +36,14 @@ QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
     // name holds no separator to pair with.
     const QString collapsedFolder = CollapseDoubleBackslashes(folder + separator);
     for (const QString& name : names) {
-        if (name.startsWith(QLatin1Char('~')))
+        // Only a name that begins with "." carries the hidden bit, so others need no look-up.
+        if (name.startsWith(QLatin1Char('~')) ||
+            (name.startsWith(QLatin1Char('.')) &&
+             IsHiddenPlainFile(folder + separator + name, fileSystem)))
             continue;
-        const QString path = folder + separator + name;
-        if (!IsHiddenPlainFile(path, name, fileSystem))
-            entries.append(name.contains(separator) ? CollapseDoubleBackslashes(path)
-                                                    : collapsedFolder + name);
+        entries.append(name.contains(separator)
+                           ? CollapseDoubleBackslashes(folder + separator + name)
+                           : collapsedFolder + name);
     }
     return entries;
 }
