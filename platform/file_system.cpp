@@ -45,6 +45,21 @@ QByteArray NativeName(const QString& path) {
     return QFile::encodeName(path.left(end));
 }
 
+// The name's bytes, written into a buffer kept from name to name: most names are plain ASCII,
+// which needs neither an allocation nor a conversion of its own.
+const char* NativeNameInto(QByteArray& buffer, const QString& name) {
+    buffer.resize(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        if (unit >= 0x80) {
+            buffer = QFile::encodeName(name);
+            break;
+        }
+        buffer[i] = char(unit);
+    }
+    return buffer.constData();
+}
+
 bool IsHiddenName(const QByteArray& nativePath) {
     const qsizetype slash = nativePath.lastIndexOf('/');
     return nativePath.size() > slash + 1 && nativePath[slash + 1] == '.';
@@ -222,8 +237,9 @@ public:
         if (dirFd < 0)
             return opening;
         opening.reserve(names.size());
+        QByteArray native;
         for (const QString& name : names)
-            if (faccessat(dirFd, QFile::encodeName(name).constData(), R_OK, AT_EACCESS) == 0)
+            if (faccessat(dirFd, NativeNameInto(native, name), R_OK, AT_EACCESS) == 0)
                 opening.append(name);
         close(dirFd);
         return opening;
