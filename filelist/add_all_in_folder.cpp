@@ -17,10 +17,7 @@ namespace {
 // A plain file whose name begins with "." and nothing else: what a typical hidden file is.
 constexpr int HiddenPlainFile = FileAttribute::Archive | FileAttribute::Hidden;
 
-bool IsHiddenPlainFile(const QString& path, const QString& name, const FileSystem& fileSystem) {
-    // Only a name that begins with "." carries the hidden bit, so others need no look-up.
-    if (!name.startsWith(QLatin1Char('.')))
-        return false;
+bool IsHiddenPlainFile(const QString& path, const FileSystem& fileSystem) {
     try {
         return fileSystem.attributes(path) == HiddenPlainFile;
     } catch (...) {
@@ -34,12 +31,19 @@ QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
                                const FileSystem& fileSystem) {
     QStringList entries;
     entries.reserve(names.size());
+    const QChar separator = PathSeparator();
+    // Collapsing the folder part once gives what collapsing each whole path would, as long as the
+    // name holds no separator to pair with.
+    const QString collapsedFolder = CollapseDoubleBackslashes(folder + separator);
     for (const QString& name : names) {
-        if (name.startsWith(QLatin1Char('~')))
+        // Only a name that begins with "." carries the hidden bit, so others need no look-up.
+        if (name.startsWith(QLatin1Char('~')) ||
+            (name.startsWith(QLatin1Char('.')) &&
+             IsHiddenPlainFile(folder + separator + name, fileSystem)))
             continue;
-        const QString path = folder + PathSeparator() + name;
-        if (!IsHiddenPlainFile(path, name, fileSystem))
-            entries.append(CollapseDoubleBackslashes(path));
+        entries.append(name.contains(separator)
+                           ? CollapseDoubleBackslashes(folder + separator + name)
+                           : collapsedFolder + name);
     }
     return entries;
 }

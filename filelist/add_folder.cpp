@@ -9,6 +9,9 @@ namespace {
 // window.
 constexpr qsizetype NamesPerSlice = 4096;
 
+// Reading and sorting a folder of many names pauses for the window's events as well.
+const ListingPause YieldDuringListing = YieldToWindowEvents;
+
 // Attribute values of folders that the scan neither keeps nor looks into: directory + system +
 // hidden, and the same on a linked folder.
 constexpr int SkippedFolder =
@@ -121,7 +124,7 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
     QStringList names;
     try {
         std::optional<QStringList> kept = scanned ? scanned->take(base) : std::nullopt;
-        names = kept ? std::move(*kept) : fileSystem.listing(base).files;
+        names = kept ? std::move(*kept) : fileSystem.listing(base, YieldDuringListing).files;
     } catch (const AppError& error) {
         // A folder that is not there holds no files; the samples folder may well be missing.
         if (error.number() != ErrorNumber::PathNotFound)
@@ -175,7 +178,7 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
                 perform(114, YieldToWindowEvents);
                 if (check(116, [&] { return !skipped; })) {
                     perFolderRule = true;
-                    FolderListing listed = fileSystem.listing(current);
+                    FolderListing listed = fileSystem.listing(current, YieldDuringListing);
                     for (const QString& name : std::as_const(listed.subFolders)) {
                         YieldToWindowEvents();
                         const auto target = listed.linkTargets.constFind(name);

@@ -12,8 +12,13 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+// Entries read or sorted between two pauses: few enough that a folder of 100,000 names never
+// holds the caller for long, many enough that pausing costs nothing measurable.
+constexpr qsizetype EntriesPerPause = 2048;
+
 QString ErrnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -38,6 +43,21 @@ QByteArray NativeName(const QString& path) {
     while (end > 1 && path[end - 1] == QLatin1Char('/'))
         --end;
     return QFile::encodeName(path.left(end));
+}
+
+// The name's bytes, written into a buffer kept from name to name: most names are plain ASCII,
+// which needs neither an allocation nor a conversion of its own.
+const char* NativeNameInto(QByteArray& buffer, const QString& name) {
+    buffer.resize(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        if (unit >= 0x80) {
+            buffer = QFile::encodeName(name);
+            break;
+        }
+        buffer[i] = char(unit);
+    }
+    return buffer.constData();
 }
 
 bool IsHiddenName(const QByteArray& nativePath) {
@@ -74,6 +94,53 @@ FolderIdentity IdentityOf(const struct stat& info) {
     return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
+// What QString::compare with Qt::CaseInsensitive compares when the name holds no surrogate: each
+// character case-folded on its own. Names compared by these keys once each sort far faster than
+// by folding both names at every compare. Empty when the name holds a surrogate, whose pair
+// that compare folds as one character.
+std::optional<QString> FoldedKey(const QString& name) {
+    QString key(name.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        if (unit < 0x80)
+            out[i] = unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+        else if (QChar::isSurrogate(unit))
+            return std::nullopt;
+        else
+            out[i] = char16_t(QChar::toCaseFolded(char32_t(unit)));
+    }
+    return key;
+}
+
+struct KeyedName {
+    QString key;
+    QString name;
+};
+
+// Sorts a run at a time, then merges run pair by run pair, pausing in between.
+template <class Less>
+void SortInRuns(std::vector<KeyedName>& keyed, const ListingPause& pause, Less less) {
+    if (!pause || keyed.size() <= std::size_t(EntriesPerPause)) {
+        std::sort(keyed.begin(), keyed.end(), less);
+        return;
+    }
+    const auto at = [&](std::size_t index) {
+        return keyed.begin() + std::ptrdiff_t(std::min(index, keyed.size()));
+    };
+    const std::size_t run = std::size_t(EntriesPerPause);
+    for (std::size_t first = 0; first < keyed.size(); first += run) {
+        pause();
+        std::sort(at(first), at(first + run), less);
+    }
+    for (std::size_t width = run; width < keyed.size(); width *= 2) {
+        for (std::size_t first = 0; first + width < keyed.size(); first += 2 * width) {
+            pause();
+            std::inplace_merge(at(first), at(first + width), at(first + 2 * width), less);
+        }
+    }
+}
+
 class RealFs : public FileSystem {
 public:
     int attributes(const QString& path) const override {
@@ -102,13 +169,15 @@ public:
                                                 [](QChar c) { return c == QLatin1Char('/'); });
     }
 
-    FolderListing listing(const QString& folder) const override {
+    FolderListing listing(const QString& folder, const ListingPause& pause) const override {
         const std::unique_ptr<DIR, DirCloser> dir(opendir(NativeName(folder).constData()));
         if (!dir)
             throw FailureFor(errno, QStringLiteral("folder"), folder);
         const int dirFd = dirfd(dir.get());
         FolderListing found;
-        for (;;) {
+        for (qsizetype read = 1;; ++read) {
+            if (pause && read % EntriesPerPause == 0)
+                pause();
             errno = 0;
             const dirent* entry = readdir(dir.get());
             if (!entry) {
@@ -140,8 +209,8 @@ public:
                 found.linkTargets.insert(name, *linkTarget);
             found.subFolders.append(name);
         }
-        SortNamesForListing(found.subFolders);
-        SortNamesForListing(found.files);
+        SortNamesForListing(found.subFolders, pause);
+        SortNamesForListing(found.files, pause);
         return found;
     }
 
@@ -168,8 +237,9 @@ public:
         if (dirFd < 0)
             return opening;
         opening.reserve(names.size());
+        QByteArray native;
         for (const QString& name : names)
-            if (faccessat(dirFd, QFile::encodeName(name).constData(), R_OK, AT_EACCESS) == 0)
+            if (faccessat(dirFd, NativeNameInto(native, name), R_OK, AT_EACCESS) == 0)
                 opening.append(name);
         close(dirFd);
         return opening;
@@ -205,9 +275,26 @@ const FileSystem& RealFileSystem() {
     return fileSystem;
 }
 
-void SortNamesForListing(QStringList& names) {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
+void SortNamesForListing(QStringList& names, const ListingPause& pause) {
+    std::vector<KeyedName> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    bool allKeyed = true;
+    for (QString& name : names) {
+        std::optional<QString> key = allKeyed ? FoldedKey(name) : std::nullopt;
+        allKeyed = allKeyed && key.has_value();
+        keyed.push_back({key ? std::move(*key) : QString(), std::move(name)});
+    }
+    if (allKeyed) {
+        SortInRuns(keyed, pause, [](const KeyedName& a, const KeyedName& b) {
+            const int byKey = QStringView(a.key).compare(QStringView(b.key));
+            return byKey != 0 ? byKey < 0 : a.name < b.name;
+        });
+    } else {
+        SortInRuns(keyed, pause, [](const KeyedName& a, const KeyedName& b) {
+            const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
+            return folded != 0 ? folded < 0 : a.name < b.name;
+        });
+    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[std::size_t(i)].name);
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Attribute bits of a path. On Linux a directory has 16, a regular file 32, a symbolic link
 // 1024 and a name that begins with "." has 2; nothing carries 4.
@@ -33,6 +34,10 @@ struct FolderListing {
     QStringList files;
 };
 
+// Called now and then while a large folder is read and sorted, so that the caller may let the
+// window handle its events; an empty one is never called.
+using ListingPause = std::function<void()>;
+
 // The file system as the folder commands see it. Tests stand in for it to make folders fail
 // the way they fail on real disks, which running as root cannot otherwise show.
 class FileSystem {
@@ -46,7 +51,7 @@ public:
     virtual bool isRoot(const QString& folder) const = 0;
     // The folders and files in a folder, from one reading of it. Throws AppError 70 when the
     // folder cannot be read, 76 when it is gone.
-    virtual FolderListing listing(const QString& folder) const = 0;
+    virtual FolderListing listing(const QString& folder, const ListingPause& pause = {}) const = 0;
     // The folder a path leads to. Throws like attributes.
     virtual FolderIdentity identity(const QString& path) const = 0;
     // True when the path opens for reading and is not a folder; never fails.
@@ -59,5 +64,6 @@ public:
 // The machine's own file system.
 const FileSystem& RealFileSystem();
 
-// The stable listing order: by name without regard to case, ties by exact text.
-void SortNamesForListing(QStringList& names);
+// The stable listing order: by name without regard to case, ties by exact text. Case is ignored
+// as QString::compare with Qt::CaseInsensitive ignores it.
+void SortNamesForListing(QStringList& names, const ListingPause& pause = {});

@@ -1,5 +1,6 @@
 // Adds all files of a generated tree of 5,000 folders and 100,000 files through the window's
 // "Add All MP4 File(s) In Folder" button and compares the time with find's on the same tree.
+// A number of top folders given as the argument makes a smaller tree, small enough to profile.
 #include "filelist/file_list_model.h"
 #include "support/offscreen_window.h"
 #include "support/statistics.h"
@@ -15,16 +16,17 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-constexpr int TopFolders = 50;
+constexpr int DefaultTopFolders = 50;
 constexpr int SubFoldersEach = 99;
 constexpr int FilesPerFolder = 20;
 constexpr int Runs = 3;
 
-int MakeTree(const QString& root) {
+int MakeTree(const QString& root, int topFolders) {
     int folders = 0;
     const auto fill = [](const QString& folder) {
         QDir().mkpath(folder);
@@ -36,7 +38,7 @@ int MakeTree(const QString& root) {
                 close(fd);
         }
     };
-    for (int t = 0; t < TopFolders; ++t) {
+    for (int t = 0; t < topFolders; ++t) {
         const QString top = root + QStringLiteral("/top%1").arg(t);
         fill(top);
         ++folders;
@@ -69,9 +71,10 @@ FindRun RunFind(const QString& tree) {
 int main(int argc, char** argv) {
     PreferOffscreenPlatform();
     QApplication app(argc, argv);
+    const int topFolders = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultTopFolders;
     QTemporaryDir work;
     const QString tree = work.filePath(QStringLiteral("tree"));
-    const int folders = MakeTree(tree);
+    const int folders = MakeTree(tree, topFolders);
     std::printf("tree: %d folders, %d files\n", folders, folders * FilesPerFolder);
 
     OffscreenWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));

@@ -27,6 +27,8 @@ private slots:
     void remembersExtensionAndFolderForTheNextRun();
     void neverReachesOutsideTheChosenFolder();
     void collapsesDoubledSeparators();
+    void collapsesEachPathAsAWhole_data();
+    void collapsesEachPathAsAWhole();
     void showsTheBusyPointerOnlyWhileScanning();
     void reportsAFolderThatCannotBeListedAndGoesOn();
 
@@ -188,6 +190,43 @@ void TestAddAllInFolder::collapsesDoubledSeparators() {
              QStringList{m_tree->path(QStringLiteral("a.mp4"))});
     QCOMPARE(FolderEntriesToAdd(m_tree->entry(QString()), {QStringLiteral("~a.mp4")}),
              QStringList());
+}
+
+void TestAddAllInFolder::collapsesEachPathAsAWhole_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("plain") << "/a/b"
+                           << "c.mp4"
+                           << "/a/b/c.mp4";
+    QTest::newRow("root entry") << "/"
+                                << "c.mp4"
+                                << "/c.mp4";
+    QTest::newRow("leading run") << "///a"
+                                 << "c.mp4"
+                                 << "/a/c.mp4";
+    QTest::newRow("pairs inside") << "/a//b///c"
+                                  << "d.mp4"
+                                  << "/a/b//c/d.mp4";
+    QTest::newRow("relative") << "a//b"
+                              << "c.mp4"
+                              << "a/b/c.mp4";
+    QTest::newRow("empty folder") << ""
+                                  << "c.mp4"
+                                  << "/c.mp4";
+    QTest::newRow("name with a separator") << "/a/"
+                                           << "/c.mp4"
+                                           << "/a//c.mp4";
+    QTest::newRow("name with a pair") << "/a"
+                                      << "b//c.mp4"
+                                      << "/a/b/c.mp4";
+}
+
+void TestAddAllInFolder::collapsesEachPathAsAWhole() {
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, entry);
+    QCOMPARE(FolderEntriesToAdd(folder, {name}), QStringList{entry});
 }
 
 void TestAddAllInFolder::showsTheBusyPointerOnlyWhileScanning() {

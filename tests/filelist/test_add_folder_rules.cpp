@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <sys/stat.h>
 
 // The name, pattern and file rules of the folder scan, and the file listing of one folder.
@@ -21,6 +22,9 @@ private slots:
 
     void listsMatchingFilesHiddenIncludedFoldersExcluded();
     void listsInStableOrderWithOrWithoutSeparator();
+    void ordersNamesAsACaseInsensitiveCompareDoes_data();
+    void ordersNamesAsACaseInsensitiveCompareDoes();
+    void pausesWhileAManyNamedFolderIsReadAndSorted();
     void leavesOutFilesThatDoNotOpen();
     void leavesOutSpecialFilesWithoutWaitingOnThem();
     void missingFolderHoldsNothingUnreadableOneFails();
@@ -137,6 +141,70 @@ void TestAddFolderRules::listsInStableOrderWithOrWithoutSeparator() {
                                   QStringLiteral("Gamma")};
     QCOMPARE(GetFilesInFolder(tree.root(), QStringLiteral("*.*")), expected);
     QCOMPARE(GetFilesInFolder(tree.entry(QString()), QStringLiteral("*.*")), expected);
+}
+
+namespace {
+// The stable listing order as QString::compare states it, to check the listing against.
+QStringList InCompareOrder(QStringList names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+} // namespace
+
+void TestAddFolderRules::ordersNamesAsACaseInsensitiveCompareDoes_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("letters beyond ASCII") << QStringList{QStringLiteral("\u00c9clair"),
+                                                         QStringLiteral("eclair"),
+                                                         QStringLiteral("\u00e9CLAIR"),
+                                                         QStringLiteral("stra\u00dfe"),
+                                                         QStringLiteral("STRASSE"),
+                                                         QStringLiteral("\u03a3\u03af\u03c3"),
+                                                         QStringLiteral("\u03c3\u03af\u03c2"),
+                                                         QStringLiteral("\u01c4"),
+                                                         QStringLiteral("\u01c5"),
+                                                         QStringLiteral("\u01c6"),
+                                                         QStringLiteral("\u212a"),
+                                                         QStringLiteral("k"),
+                                                         QStringLiteral("\uff21"),
+                                                         QStringLiteral("\uff41"),
+                                                         QStringLiteral("\u0130"),
+                                                         QStringLiteral("\u0131"),
+                                                         QStringLiteral("I"),
+                                                         QStringLiteral("i")};
+    // A pair of surrogates is folded as one character, the last of the basic plane included.
+    QTest::newRow("characters beyond the basic plane")
+        << QStringList{QStringLiteral("\U00010400x"), QStringLiteral("\U00010428X"),
+                       QStringLiteral("\U00010401"),  QStringLiteral("\ufb00"),
+                       QStringLiteral("\uffe0"),      QStringLiteral("\U0001f600"),
+                       QStringLiteral("a"),           QStringLiteral("B")};
+}
+
+void TestAddFolderRules::ordersNamesAsACaseInsensitiveCompareDoes() {
+    QFETCH(QStringList, names);
+    QTemporaryDir dir;
+    FolderTree tree(dir.path());
+    for (const QString& name : std::as_const(names))
+        tree.file(name);
+    QCOMPARE(GetFilesInFolder(tree.root(), QStringLiteral("*.*")), InCompareOrder(names));
+}
+
+void TestAddFolderRules::pausesWhileAManyNamedFolderIsReadAndSorted() {
+    QTemporaryDir dir;
+    FolderTree tree(dir.path());
+    QStringList names;
+    for (int n = 0; n < 5000; ++n) {
+        names.append(QStringLiteral("%1clip%2.mp4")
+                         .arg(n % 3 == 0 ? QStringLiteral("C") : QStringLiteral("c"))
+                         .arg((n * 7919) % 5000));
+        tree.file(names.last());
+    }
+    int pauses = 0;
+    const FolderListing listed = RealFileSystem().listing(tree.root(), [&] { ++pauses; });
+    QVERIFY(pauses > 2);
+    QCOMPARE(listed.files, InCompareOrder(names));
 }
 
 void TestAddFolderRules::leavesOutFilesThatDoNotOpen() {

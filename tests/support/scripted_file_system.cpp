@@ -27,9 +27,9 @@ bool ScriptedFileSystem::isRoot(const QString& folder) const {
     return roots.contains(key(folder)) || RealFileSystem().isRoot(folder);
 }
 
-FolderListing ScriptedFileSystem::listing(const QString& folder) const {
+FolderListing ScriptedFileSystem::listing(const QString& folder, const ListingPause& pause) const {
     failIfScripted(folder);
-    FolderListing found = RealFileSystem().listing(folder);
+    FolderListing found = RealFileSystem().listing(folder, pause);
     for (const QString& name : std::as_const(found.subFolders)) {
         const QString path = key(folder) + QLatin1Char('/') + name;
         if (sameFolders.contains(path))
