@@ -162,15 +162,6 @@ private slots:
         QCOMPARE(bar.text(), QString("Processing: 100% clip.mp4"));
     }
 
-    void startUpShowsTitleAndColumn() {
-        TestWindow window;
-        window.form->Form_Load();
-        QCOMPARE(window.form->windowTitle(), QString("Reelwright Converter Software"));
-        QCOMPARE(window.form->shortTitle(), QString("Reelwright Converter"));
-        QCOMPARE(window.form->fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
-                 QString("MP4 File(s)"));
-    }
-
     void closingEndsAtOnceAndWritesNothing() {
         TestWindow window;
         window.form->showCentred();

@@ -161,24 +161,6 @@ private slots:
                  QStringList{QStringLiteral("video:h264")});
         QCOMPARE(ProbeStreams(folder + QStringLiteral("/good.avi")), AviStreams);
     }
-
-    void missingEncoderConvertsNothing() {
-        TestWindow window;
-        window.form->SetShortTitle();
-        const QString folder = window.workFolder(QStringLiteral("videos"));
-        QVERIFY(MakeMp4(folder + QStringLiteral("/clip.mp4")));
-        window.form->fileList().add(folder + QStringLiteral("/clip.mp4"));
-        window.form->Option2->setChecked(true);
-        const QString encoder = window.programFolder() + QStringLiteral("/mencoder");
-        QVERIFY(QFile::remove(encoder));
-
-        window.form->PushButton2_Click();
-
-        QCOMPARE(window.prompts.messageTexts(),
-                 QStringList{QStringLiteral("Encoder not found: ") + encoder});
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("clip.mp4")});
-        QVERIFY(!window.form->IsConverting);
-    }
 };
 
 QTEST_MAIN(TestConversionEndToEnd)

@@ -89,6 +89,7 @@ void TestFileListView::dragExchangesTexts_data() {
     QTest::addColumn<QList<int>>("path");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("selected");
+    QTest::addColumn<Qt::MouseButton>("button");
 
     const QStringList eight = Numbered(8);
     auto order = [&](std::initializer_list<int> numbers) {
@@ -98,26 +99,30 @@ void TestFileListView::dragExchangesTexts_data() {
         return texts;
     };
     QTest::newRow("3 over 4 then 5")
-        << eight << 3 << QList<int>{4, 5} << order({1, 2, 4, 5, 3, 6, 7, 8}) << 5;
+        << eight << 3 << QList<int>{4, 5} << order({1, 2, 4, 5, 3, 6, 7, 8}) << 5 << Qt::LeftButton;
     QTest::newRow("3 over 4 only")
-        << eight << 3 << QList<int>{4} << order({1, 2, 4, 3, 5, 6, 7, 8}) << 4;
+        << eight << 3 << QList<int>{4} << order({1, 2, 4, 3, 5, 6, 7, 8}) << 4 << Qt::LeftButton;
     QTest::newRow("jump from 2 to 6 swaps only those")
-        << eight << 2 << QList<int>{6} << order({1, 6, 3, 4, 5, 2, 7, 8}) << 6;
+        << eight << 2 << QList<int>{6} << order({1, 6, 3, 4, 5, 2, 7, 8}) << 6 << Qt::LeftButton;
     QTest::newRow("up from 5 over 4, 3, 2")
-        << eight << 5 << QList<int>{4, 3, 2} << order({1, 5, 2, 3, 4, 6, 7, 8}) << 2;
-    QTest::newRow("there and back") << eight << 3 << QList<int>{4, 3} << eight << 3;
-    QTest::newRow("staying on the pressed entry") << eight << 3 << QList<int>{3, 3} << eight << 3;
+        << eight << 5 << QList<int>{4, 3, 2} << order({1, 5, 2, 3, 4, 6, 7, 8}) << 2
+        << Qt::LeftButton;
+    QTest::newRow("there and back")
+        << eight << 3 << QList<int>{4, 3} << eight << 3 << Qt::LeftButton;
+    QTest::newRow("staying on the pressed entry")
+        << eight << 3 << QList<int>{3, 3} << eight << 3 << Qt::LeftButton;
 
     const QStringList twins = {QStringLiteral("/a.mp4"), QStringLiteral("/b.mp4"),
                                QStringLiteral("/b.mp4"), QStringLiteral("/c.mp4")};
-    QTest::newRow("equal texts do not exchange") << twins << 2 << QList<int>{3} << twins << 2;
+    QTest::newRow("equal texts do not exchange")
+        << twins << 2 << QList<int>{3} << twins << 2 << Qt::LeftButton;
     QTest::newRow("past an equal text, on to another")
         << twins << 2 << QList<int>{3, 4}
         << QStringList{QStringLiteral("/a.mp4"), QStringLiteral("/c.mp4"), QStringLiteral("/b.mp4"),
                        QStringLiteral("/b.mp4")}
-        << 4;
+        << 4 << Qt::LeftButton;
     QTest::newRow("right button moves too")
-        << eight << 1 << QList<int>{2} << order({2, 1, 3, 4, 5, 6, 7, 8}) << 2;
+        << eight << 1 << QList<int>{2} << order({2, 1, 3, 4, 5, 6, 7, 8}) << 2 << Qt::RightButton;
 }
 
 void TestFileListView::dragExchangesTexts() {
@@ -126,11 +131,10 @@ void TestFileListView::dragExchangesTexts() {
     QFETCH(QList<int>, path);
     QFETCH(QStringList, expected);
     QFETCH(int, selected);
+    QFETCH(Qt::MouseButton, button);
 
     TestWindow window;
     ShowListWith(window, entries);
-    const Qt::MouseButton button =
-        QByteArray(QTest::currentDataTag()).startsWith("right") ? Qt::RightButton : Qt::LeftButton;
     Press(window, RowPoint(window, pressed), button);
     QCOMPARE(SelectedPosition(window), pressed);
     for (int position : path)
@@ -403,7 +407,8 @@ void TestFileListView::clearList() {
         window.form->setMousePointer(Form1::Pointer::Busy);
     QTest::mouseClick(window.form->PushButton8, Qt::LeftButton);
     QCOMPARE(ListTexts(window), busy ? Numbered(count) : QStringList());
-    QVERIFY(!window.form->fileList().IsInList(Numbered(1).first()) || busy);
+    // The model's own look-up table is emptied with its entries.
+    QCOMPARE(window.form->fileList().IsInList(Numbered(1).value(0)), busy && count > 0);
     QVERIFY(window.prompts.shown.isEmpty());
 }
 
