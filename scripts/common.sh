@@ -30,9 +30,16 @@ install_missing() {
     fi
 }
 
+# Our own code builds without a single warning, so any warning stops the build.
 build_program() {
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-        cmake -S "$REPO_ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S "$REPO_ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DREEL_WARNINGS_AS_ERRORS=ON
     fi
     cmake --build "$BUILD_DIR" -j "$(nproc)"
+}
+
+# Fails, naming the files, when a source file is not laid out as .clang-format says.
+check_format() {
+    (cd "$REPO_ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 }
