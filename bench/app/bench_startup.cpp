@@ -4,7 +4,7 @@
 #include "app/form1.h"
 #include "filelist/sample_files.h"
 #include "platform/settings_store.h"
-#include "support/offscreen_window.h"
+#include "support/fixtures.h"
 #include "support/scripted_prompts.h"
 #include "support/statistics.h"
 

@@ -2,7 +2,7 @@
 // commands run back to back with nothing around them.
 #include "convert/conversion_batch.h"
 #include "filelist/file_list_model.h"
-#include "support/offscreen_window.h"
+#include "support/fixtures.h"
 #include "support/statistics.h"
 
 #include <QApplication>
@@ -105,8 +105,8 @@ int main(int argc, char* argv[]) {
         QFile::copy(clip, files.last());
     }
 
-    OffscreenWindow window(program, root.filePath(QStringLiteral("config/Brindleco.ini")));
-    Form1& form = window.form;
+    TestWindow window(program, root.filePath(QStringLiteral("config/Brindleco.ini")));
+    Form1& form = *window.form;
     ScriptedPrompts& prompts = window.prompts;
     form.SetShortTitle();
     form.fileList().addMany(files);

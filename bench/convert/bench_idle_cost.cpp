@@ -2,7 +2,7 @@
 // how soon the wait ends once the encoder has exited.
 #include "app/caption_progress_bar.h"
 #include "convert/encoder_runner.h"
-#include "support/offscreen_window.h"
+#include "support/fixtures.h"
 #include "support/statistics.h"
 
 #include <QApplication>
@@ -46,8 +46,8 @@ int main(int argc, char* argv[]) {
     PreferOffscreenPlatform();
     QApplication application(argc, argv);
     QTemporaryDir root;
-    OffscreenWindow window(root.path(), root.filePath(QStringLiteral("Brindleco.ini")));
-    Form1& form = window.form;
+    TestWindow window(root.path(), root.filePath(QStringLiteral("Brindleco.ini")));
+    Form1& form = *window.form;
     form.show();
     CaptionProgressBar& bar = *form.ProgressBar1;
 

@@ -2,7 +2,7 @@
 // "Add All MP4 File(s) In Folder" button and compares the time with find's on the same tree.
 // A number of top folders given as the argument makes a smaller tree, small enough to profile.
 #include "filelist/file_list_model.h"
-#include "support/offscreen_window.h"
+#include "support/fixtures.h"
 #include "support/statistics.h"
 
 #include <QApplication>
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     const int folders = MakeTree(tree, topFolders);
     std::printf("tree: %d folders, %d files\n", folders, folders * FilesPerFolder);
 
-    OffscreenWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
-    Form1& form = window.form;
+    TestWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
+    Form1& form = *window.form;
     ScriptedPrompts& prompts = window.prompts;
     form.SetShortTitle();
     form.showCentred();

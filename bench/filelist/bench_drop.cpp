@@ -4,8 +4,8 @@
 #include "filelist/drop.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "support/fixtures.h"
 #include "support/lateness_probe.h"
-#include "support/offscreen_window.h"
 #include "support/statistics.h"
 
 #include <QApplication>
@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
     const QStringList paths = MakeFolder(folder);
     std::printf("folder: %d files\n", Files);
 
-    OffscreenWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
-    window.form.SetShortTitle();
-    window.form.showCentred();
+    TestWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
+    window.form->SetShortTitle();
+    window.form->showCentred();
     QApplication::processEvents();
 
     FindMs(folder); // warms the cache for both
@@ -103,11 +103,11 @@ int main(int argc, char** argv) {
     qsizetype pathsRead = 0;
     for (int run = 0; run < Runs; ++run) {
         findTimes.append(FindMs(folder));
-        const DropRun asFolder = Drop(window.form, folderUrl);
+        const DropRun asFolder = Drop(*window.form, folderUrl);
         folderTimes.append(asFolder.ms);
         folderLateness = std::max(folderLateness, asFolder.latenessMs);
         folderListed = asFolder.listed;
-        const DropRun asFiles = Drop(window.form, fileUrls);
+        const DropRun asFiles = Drop(*window.form, fileUrls);
         fileTimes.append(asFiles.ms);
         fileLateness = std::max(fileLateness, asFiles.latenessMs);
         filesListed = asFiles.listed;

@@ -3,7 +3,7 @@
 // clear.
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
-#include "support/offscreen_window.h"
+#include "support/fixtures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,8 +52,8 @@ int main(int argc, char* argv[]) {
     PreferOffscreenPlatform();
     QApplication application(argc, argv);
     QTemporaryDir root;
-    OffscreenWindow window(root.path(), root.filePath(QStringLiteral("Brindleco.ini")));
-    Form1& form = window.form;
+    TestWindow window(root.path(), root.filePath(QStringLiteral("Brindleco.ini")));
+    Form1& form = *window.form;
     form.SetShortTitle();
     form.fileList().addColumn(QStringLiteral("MP4 File(s)"));
     form.ListView1->header()->resizeSection(0, 467);

@@ -2,7 +2,7 @@
 // with the links that "ln -s . a; ln -s . b" and a "build/Release -> .." make, and /usr/lib.
 // Each must end; prints time and peak memory beside find's on the same tree.
 #include "filelist/file_list_model.h"
-#include "support/offscreen_window.h"
+#include "support/fixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,23 +71,23 @@ FindRun RunFind(const QString& tree) {
     return {double(clock.nsecsElapsed()) / 1e6, out.count('\n')};
 }
 
-void Measure(OffscreenWindow& window, const QString& name, const QString& tree) {
+void Measure(TestWindow& window, const QString& name, const QString& tree) {
     RunFind(tree); // warms the cache for both
     const FindRun found = RunFind(tree);
-    window.form.fileList().clear();
+    window.form->fileList().clear();
     window.prompts.inputAnswers.enqueue(QStringLiteral("*"));
     window.prompts.folderAnswers.enqueue(tree);
     const long peakBefore = PeakKiB();
     QElapsedTimer clock;
     clock.start();
-    window.form.PushButton3->click();
+    window.form->PushButton3->click();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     const long peakAfter = PeakKiB();
     std::printf("%s (%s)\n", qPrintable(name), qPrintable(tree));
     std::printf("  find -type f -readable: %.1f ms, %lld files\n", found.ms,
                 static_cast<long long>(found.files));
     std::printf("  add all with \"*\":      %.1f ms, %lld files, ended: yes; target: ends\n", ms,
-                static_cast<long long>(window.form.fileList().count()));
+                static_cast<long long>(window.form->fileList().count()));
     std::printf("  peak memory: %.1f MiB (%.1f MiB before)\n", double(peakAfter) / 1024,
                 double(peakBefore) / 1024);
 }
@@ -100,9 +100,9 @@ int main(int argc, char** argv) {
     const QString tree = work.filePath(QStringLiteral("tree"));
     MakeTree(tree);
 
-    OffscreenWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
-    window.form.SetShortTitle();
-    window.form.showCentred();
+    TestWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
+    window.form->SetShortTitle();
+    window.form->showCentred();
     QApplication::processEvents();
 
     Measure(window, QStringLiteral("generated tree with links back up"), tree);
