@@ -3,6 +3,8 @@
 // uses while its encoders run.
 #include "convert/conversion_batch.h"
 #include "convert/parallel_conversion.h"
+#include "support/encoder_runs.h"
+#include "support/media.h"
 #include "support/statistics.h"
 
 #include <QCoreApplication>
@@ -12,70 +14,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 constexpr int FileCount = 20;
 constexpr int Runs = 5;
-
-bool MakeClip(const QString& path) {
-    QProcess ffmpeg;
-    ffmpeg.start(
-        QStringLiteral("ffmpeg"),
-        {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-         QStringLiteral("error"),        QStringLiteral("-y"),
-         QStringLiteral("-f"),           QStringLiteral("lavfi"),
-         QStringLiteral("-i"),           QStringLiteral("testsrc=size=64x48:rate=10:duration=1"),
-         QStringLiteral("-f"),           QStringLiteral("lavfi"),
-         QStringLiteral("-i"),           QStringLiteral("sine=frequency=440:duration=1"),
-         QStringLiteral("-c:v"),         QStringLiteral("libx264"),
-         QStringLiteral("-pix_fmt"),     QStringLiteral("yuv420p"),
-         QStringLiteral("-c:a"),         QStringLiteral("aac"),
-         QStringLiteral("-shortest"),    path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
-}
-
-// One encoder command, started and waited for as plainly as the system allows.
-bool RunDirect(const QString& program, const QStringList& arguments) {
-    std::vector<QByteArray> encoded{QFile::encodeName(program)};
-    for (const QString& argument : arguments)
-        encoded.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& text : encoded)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void RemoveOutputs(const QString& out) {
-    QDir folder(out);
-    for (const QString& name : folder.entryList(QDir::Files))
-        folder.remove(name);
-}
-
-double OwnCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
 
 // The program's "--convert" into out; the time it took, or a negative time when it failed.
 double RunProgram(const QStringList& files, const QString& out, int jobs) {
@@ -101,7 +44,7 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(sources);
     QDir().mkpath(out);
     const QString clip = sources + QStringLiteral("/clip01.mp4");
-    if (!MakeClip(clip)) {
+    if (!MakeMp4(clip)) {
         std::printf("ffmpeg could not make the test clips; nothing measured.\n");
         return 0;
     }

@@ -2,6 +2,7 @@
 // "Add All MP4 File(s) In Folder" button and compares the time with find's on the same tree.
 // A number of top folders given as the argument makes a smaller tree, small enough to profile.
 #include "filelist/file_list_model.h"
+#include "support/find_run.h"
 #include "support/fixtures.h"
 #include "support/statistics.h"
 
@@ -50,22 +51,6 @@ int MakeTree(const QString& root, int topFolders) {
     return folders;
 }
 
-struct FindRun {
-    double ms;
-    QStringList paths;
-};
-
-FindRun RunFind(const QString& tree) {
-    QElapsedTimer clock;
-    clock.start();
-    QProcess find;
-    find.start(QStringLiteral("find"),
-               {tree, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-readable")});
-    find.waitForFinished(-1);
-    const QByteArray out = find.readAllStandardOutput();
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    return {ms, QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
-}
 } // namespace
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include "filelist/drop.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "support/find_run.h"
 #include "support/fixtures.h"
 #include "support/lateness_probe.h"
 #include "support/statistics.h"
@@ -36,17 +37,6 @@ QStringList MakeFolder(const QString& folder) {
             close(fd);
     }
     return paths;
-}
-
-double FindMs(const QString& folder) {
-    QElapsedTimer clock;
-    clock.start();
-    QProcess find;
-    find.start(QStringLiteral("find"),
-               {folder, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-readable")});
-    find.waitForFinished(-1);
-    find.readAllStandardOutput();
-    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 struct DropRun {
@@ -86,7 +76,7 @@ int main(int argc, char** argv) {
     window.form->showCentred();
     QApplication::processEvents();
 
-    FindMs(folder); // warms the cache for both
+    RunFind(folder).ms; // warms the cache for both
     QList<QUrl> folderUrl = {QUrl::fromLocalFile(folder)};
     QList<QUrl> fileUrls;
     for (const QString& path : paths)
@@ -102,7 +92,7 @@ int main(int argc, char** argv) {
     qsizetype filesListed = 0;
     qsizetype pathsRead = 0;
     for (int run = 0; run < Runs; ++run) {
-        findTimes.append(FindMs(folder));
+        findTimes.append(RunFind(folder).ms);
         const DropRun asFolder = Drop(*window.form, folderUrl);
         folderTimes.append(asFolder.ms);
         folderLateness = std::max(folderLateness, asFolder.latenessMs);

@@ -2,6 +2,7 @@
 // with the links that "ln -s . a; ln -s . b" and a "build/Release -> .." make, and /usr/lib.
 // Each must end; prints time and peak memory beside find's on the same tree.
 #include "filelist/file_list_model.h"
+#include "support/find_run.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
@@ -55,22 +56,6 @@ long PeakKiB() {
     return usage.ru_maxrss;
 }
 
-struct FindRun {
-    double ms;
-    qsizetype files;
-};
-
-FindRun RunFind(const QString& tree) {
-    QElapsedTimer clock;
-    clock.start();
-    QProcess find;
-    find.start(QStringLiteral("find"),
-               {tree, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-readable")});
-    find.waitForFinished(-1);
-    const QByteArray out = find.readAllStandardOutput();
-    return {double(clock.nsecsElapsed()) / 1e6, out.count('\n')};
-}
-
 void Measure(TestWindow& window, const QString& name, const QString& tree) {
     RunFind(tree); // warms the cache for both
     const FindRun found = RunFind(tree);
@@ -85,7 +70,7 @@ void Measure(TestWindow& window, const QString& name, const QString& tree) {
     const long peakAfter = PeakKiB();
     std::printf("%s (%s)\n", qPrintable(name), qPrintable(tree));
     std::printf("  find -type f -readable: %.1f ms, %lld files\n", found.ms,
-                static_cast<long long>(found.files));
+                static_cast<long long>(found.paths.size()));
     std::printf("  add all with \"*\":      %.1f ms, %lld files, ended: yes; target: ends\n", ms,
                 static_cast<long long>(window.form->fileList().count()));
     std::printf("  peak memory: %.1f MiB (%.1f MiB before)\n", double(peakAfter) / 1024,

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Pieces that the benchmarks of the conversion share.
+
+// One encoder command, started and waited for as plainly as the system allows: the yardstick
+// the program's own runs are measured against. True when it ended well.
+bool RunDirect(const QString& program, const QStringList& arguments);
+// Empties a folder of outputs between runs.
+void RemoveOutputs(const QString& out);
+// This process's own processor time so far, in milliseconds.
+double OwnCpuMs();
