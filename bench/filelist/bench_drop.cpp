@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
