@@ -2,9 +2,11 @@
 
 #include "platform/app_error.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 namespace {
@@ -35,8 +37,12 @@ QCursor LoadCursorFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Unreadable(path);
-    const QByteArray data = file.readAll();
-    QImage image = QImage::fromData(data, "ICO");
+    QByteArray data = file.readAll();
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "ICO");
+    // Only the plugin for the named format is loaded, not every image format plugin.
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     if (image.isNull())
         image = QImage::fromData(data);
     if (image.isNull())

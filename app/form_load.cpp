@@ -14,14 +14,20 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 
 namespace {
 QIcon ApplicationIcon() {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/reelwright-converter-48.png"));
-    icon.addFile(QStringLiteral(":/icons/reelwright-converter-256.png"));
+    for (const QString& size : {QStringLiteral("48"), QStringLiteral("256")}) {
+        QImageReader reader(QStringLiteral(":/icons/reelwright-converter-%1.png").arg(size), "PNG");
+        // Otherwise every image format plugin is loaded first, to be asked whether it reads PNG.
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

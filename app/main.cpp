@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/open_paths.h"
+#include "platform/font_warm_up.h"
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
 
@@ -32,7 +33,10 @@ int main(int argc, char* argv[]) {
         QCoreApplication application(argc, argv);
         return RunConvertCommand();
     }
+    // The font configuration is read while the application connects to the display.
+    FontWarmUp fonts;
     QApplication application(argc, argv);
+    fonts.wait();
     QtPrompts prompts;
     SettingsStore settings(SettingsStore::UserStorePath());
     // Closing the window ends the process at once, whatever is in progress.

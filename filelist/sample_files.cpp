@@ -25,7 +25,9 @@ QByteArray ApplyKey(const QByteArray& text, const QByteArray& key,
                        QStringLiteral("The sample list cannot be encoded without a key."));
     QByteArray result(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (yield && i % BytesBetweenYields == 0)
+        // Not before the first byte: a short list, the usual one at start-up, is done before
+        // the window would have anything to handle.
+        if (yield && i > 0 && i % BytesBetweenYields == 0)
             yield();
         const int value = static_cast<quint8>(text[i]);
         const int keyValue = static_cast<quint8>(key[i % key.size()]);

@@ -25,8 +25,8 @@ void OutputOptionsStore::storeQuietly(const CommandContext& context, Write&& wri
 void OutputOptionsStore::storeSaveOptions(const CommandContext& context, bool toFolder,
                                           bool besideSource) {
     storeQuietly(context, [&] {
-        context.settings.writeBool(SettingKey::Option1, toFolder);
-        context.settings.writeBool(SettingKey::Option2, besideSource);
+        context.settings.write({{SettingKey::Option1, SettingsStore::BoolText(toFolder)},
+                                {SettingKey::Option2, SettingsStore::BoolText(besideSource)}});
     });
 }
 

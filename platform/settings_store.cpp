@@ -58,8 +58,12 @@ QString SettingsStore::read(SettingKey key) const {
     return value.isValid() ? value.toString() : SettingDefault(key);
 }
 
-void SettingsStore::write(SettingKey settingKey, const QString& value) {
-    const QString key = SettingName(settingKey);
+void SettingsStore::write(SettingKey key, const QString& value) {
+    write({{key, value}});
+}
+
+void SettingsStore::write(std::initializer_list<std::pair<SettingKey, QString>> values) {
+    const QString key = SettingName(values.begin()->first);
     const QString where = QDir::toNativeSeparators(m_path);
     QSettings settings(m_path, QSettings::IniFormat);
     // Writing over a file that could not be read would lose every other value in it. The file
@@ -71,7 +75,8 @@ void SettingsStore::write(SettingKey settingKey, const QString& value) {
                                       "was not saved. Move the file away to start afresh.")
                            .arg(where, key));
     settings.beginGroup(ProductTitle);
-    settings.setValue(key, value);
+    for (const auto& [settingKey, value] : values)
+        settings.setValue(SettingName(settingKey), value);
     settings.endGroup();
     settings.sync();
     if (settings.status() != QSettings::NoError)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 inline const QString ProductTitle = QStringLiteral("Reelwright Converter Software");
 inline const QString SettingsApplication = QStringLiteral("Brindleco");
@@ -31,6 +33,9 @@ public:
     QString read(SettingKey key) const;
     // Stores the text at once; throws AppError when it cannot be stored.
     void write(SettingKey key, const QString& value);
+    // Stores the texts together, with one write of the file; an error names the first key, which
+    // separate writes would have stopped at.
+    void write(std::initializer_list<std::pair<SettingKey, QString>> values);
     // Writes and reads Boolean text.
     void writeBool(SettingKey key, bool value);
     // Reads the key as a Boolean; throws AppError for text that is neither Boolean nor a number.

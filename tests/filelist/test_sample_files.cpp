@@ -19,6 +19,7 @@ private slots:
     void encodingRoundTrips_data();
     void encodingRoundTrips();
     void encodingYieldsNowAndThenOnLongLists();
+    void shortListIsEncodedWithoutYielding();
     void encodedBytesSurviveTheSettingsFile_data();
     void encodedBytesSurviveTheSettingsFile();
     void recordingListsEverySampleFileInOrder();
@@ -110,6 +111,15 @@ void TestSampleFiles::encodingYieldsNowAndThenOnLongLists() {
     int decodeYields = 0;
     QCOMPARE(DecodeSampleList(encoded, SampleListKey, [&] { ++decodeYields; }), text);
     QCOMPARE(decodeYields, yields);
+}
+
+void TestSampleFiles::shortListIsEncodedWithoutYielding() {
+    const QByteArray text(4096, 'x');
+    int yields = 0;
+    const QByteArray encoded = EncodeSampleList(text, SampleListKey, [&] { ++yields; });
+    QCOMPARE(yields, 0);
+    QCOMPARE(DecodeSampleList(encoded, SampleListKey, [&] { ++yields; }), text);
+    QCOMPARE(yields, 0);
 }
 
 void TestSampleFiles::encodedBytesSurviveTheSettingsFile_data() {

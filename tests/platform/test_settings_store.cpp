@@ -79,6 +79,29 @@ private slots:
     }
 
     // A folder standing where the file should be: writes fail with a sentence naming the file.
+    void writesSeveralValuesTogether() {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("Brindleco.ini"));
+        store.write(SettingKey::Extension, "avi");
+        store.write({{SettingKey::Option1, "False"}, {SettingKey::Option2, "True"}});
+        const SettingsStore reread(store.path());
+        QCOMPARE(reread.read(SettingKey::Option1), QString("False"));
+        QCOMPARE(reread.read(SettingKey::Option2), QString("True"));
+        QCOMPARE(reread.read(SettingKey::Extension), QString("avi"));
+
+        // A failure names the first of them, as a write of that one alone would have.
+        const QString blockedPath = dir.filePath("blocked.ini");
+        QVERIFY(QDir().mkpath(blockedPath));
+        try {
+            SettingsStore(blockedPath)
+                .write({{SettingKey::Option1, "True"}, {SettingKey::Option2, "False"}});
+            QFAIL("the write did not fail");
+        } catch (const AppError& error) {
+            QVERIFY2(error.description().contains("\"Option1\" could not be saved"),
+                     qPrintable(error.description()));
+        }
+    }
+
     void failedWriteRaisesAndLosesNothing() {
         QTemporaryDir dir;
         const QString path = dir.filePath("Brindleco.ini");
