@@ -60,14 +60,17 @@ grep -q '^Snapshot=.' "$XDG_CONFIG_HOME/Brindleco.ini" 2>/dev/null ||
 grep -qx "Text1=$HOME/Desktop/" "$XDG_CONFIG_HOME/Brindleco.ini" 2>/dev/null ||
     fail "the program did not store its output folder"
 
-# The program folder's encoder converts as the program runs it.
+# The installed command converts a file through the package's own encoder link, without a
+# display.
 ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc2=size=160x90:rate=25 \
     -f lavfi -i sine=frequency=440:sample_rate=44100 -t 1 -c:v libx264 -c:a aac \
     "$WORK/clip.mp4"
-"$program/mencoder" "$WORK/clip.mp4" -oac pcm -ovc copy -o "$WORK/clip.avi" >/dev/null 2>&1 ||
-    fail "the encoder link did not convert"
+mkdir -p "$WORK/out"
+env -u QT_QPA_PLATFORM -u DISPLAY "$root/usr/bin/reelwright-converter" --convert --quiet \
+    --output-folder "$WORK/out" "$WORK/clip.mp4" >"$WORK/convert.log" 2>&1 ||
+    { cat "$WORK/convert.log"; fail "the installed command did not convert"; }
 streams=$(ffprobe -v error -show_entries format=format_name:stream=codec_name -of csv=p=0 \
-    "$WORK/clip.avi" 2>/dev/null | sort | tr '\n' ' ')
+    "$WORK/out/clip.avi" 2>/dev/null | sort | tr '\n' ' ')
 [ "$streams" = "avi h264 pcm_s16le " ] || fail "the AVI holds: $streams"
 
 [ $failures -eq 0 ] && echo "package $(basename "$deb") passed"
