@@ -27,6 +27,9 @@ struct FolderListing {
     // The folders in it, links to folders included. A name that is not valid in the file
     // system's encoding comes with "?" for each byte that cannot be read as text.
     QStringList subFolders;
+    // The attribute bits of each of those subfolders, in the same order, as attributes() gives
+    // them; read along with the listing, so that a scan need not look each folder up again.
+    QList<int> subFolderAttributes;
     // For each of those subfolders that is a link, the folder it leads to.
     QHash<QString, FolderIdentity> linkTargets;
     // The regular files in it (links to them included), hidden ones too. Names that cannot be

@@ -30,10 +30,12 @@ bool ScriptedFileSystem::isRoot(const QString& folder) const {
 FolderListing ScriptedFileSystem::listing(const QString& folder, const ListingPause& pause) const {
     failIfScripted(folder);
     FolderListing found = RealFileSystem().listing(folder, pause);
-    for (const QString& name : std::as_const(found.subFolders)) {
+    for (qsizetype i = 0; i < found.subFolders.size(); ++i) {
+        const QString& name = found.subFolders[i];
         const QString path = key(folder) + QLatin1Char('/') + name;
         if (sameFolders.contains(path))
             found.linkTargets.insert(name, identity(path));
+        found.subFolderAttributes[i] = attributeValues.value(path, found.subFolderAttributes[i]);
     }
     return found;
 }

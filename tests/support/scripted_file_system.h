@@ -6,9 +6,9 @@
 #include <QSet>
 
 // The real file system, except for what a test sets up: folders that fail to be listed with a
-// chosen error number, attribute values, root folders, root tests that fail and files that do
-// not open, and paths that lead to the same folder as another. Paths are matched without their
-// trailing separators.
+// chosen error number, attribute values (which a listing gives its subfolders as well), root
+// folders, root tests that fail and files that do not open, and paths that lead to the same folder
+// as another. Paths are matched without their trailing separators.
 class ScriptedFileSystem : public FileSystem {
 public:
     QHash<QString, int> listingFailures;
