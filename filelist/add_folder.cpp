@@ -106,6 +106,10 @@ bool FileIsAccessible(const QString& path, const FileSystem& fileSystem) {
     return fileSystem.opensForReading(path);
 }
 
+bool ScannedFileNames::wants(const QString& name) const {
+    return MatchesWildcard(name, m_pattern);
+}
+
 void ScannedFileNames::keep(const QString& folderEntry, QStringList names) {
     m_names.insert(folderEntry, std::move(names));
 }
@@ -124,10 +128,12 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
     QString base = folder;
     if (!base.endsWith(PathSeparator()))
         base += PathSeparator();
+    std::optional<QStringList> kept = scanned ? scanned->take(base) : std::nullopt;
+    if (kept)
+        return std::move(*kept);
     QStringList names;
     try {
-        std::optional<QStringList> kept = scanned ? scanned->take(base) : std::nullopt;
-        names = kept ? std::move(*kept) : fileSystem.listing(base, YieldDuringListing).files;
+        names = fileSystem.listing(base, YieldDuringListing).files;
     } catch (const AppError& error) {
         // A folder that is not there holds no files; the samples folder may well be missing.
         if (error.number() != ErrorNumber::PathNotFound)
@@ -192,7 +198,10 @@ void ScanLevel(QStringList& folders, QList<int>* bits, bool recurse, Prompts& pr
                 perform(114, YieldToWindowEvents);
                 if (check(116, [&] { return !skipped; })) {
                     perFolderRule = true;
-                    FolderListing listed = fileSystem.listing(current, YieldDuringListing);
+                    FolderListing listed = fileSystem.listing(
+                        current, YieldDuringListing,
+                        scanned ? [scanned](const QString& name) { return scanned->wants(name); }
+                                : NameFilter());
                     for (qsizetype i = 0; i < listed.subFolders.size(); ++i) {
                         YieldToWindowEvents();
                         const QString& name = listed.subFolders[i];

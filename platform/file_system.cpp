@@ -200,7 +200,8 @@ public:
                                                 [](QChar c) { return c == QLatin1Char('/'); });
     }
 
-    FolderListing listing(const QString& folder, const ListingPause& pause) const override {
+    FolderListing listing(const QString& folder, const ListingPause& pause,
+                          const NameFilter& readable) const override {
         const std::unique_ptr<DIR, DirCloser> dir(opendir(NativeName(folder).constData()));
         if (!dir)
             throw FailureFor(errno, QStringLiteral("folder"), folder);
@@ -233,7 +234,9 @@ public:
                 name.replace(QChar(QChar::ReplacementCharacter), QLatin1Char('?'));
             }
             if (kind == EntryKind::File) {
-                found.files.append(name);
+                // Asked of the folder already open, which spares opening it again to ask.
+                if (!readable || (readable(name) && faccessat(dirFd, raw, R_OK, AT_EACCESS) == 0))
+                    found.files.append(name);
                 continue;
             }
             // The bits attributes() would give: the kind was read with the entry, and only the

@@ -33,7 +33,8 @@ public:
 
     int attributes(const QString& path) const override;
     bool isRoot(const QString& folder) const override;
-    FolderListing listing(const QString& folder, const ListingPause& pause) const override;
+    FolderListing listing(const QString& folder, const ListingPause& pause,
+                          const NameFilter& readable) const override;
     FolderIdentity identity(const QString& path) const override;
     bool opensForReading(const QString& path) const override;
     QStringList namesThatOpen(const QString& folder, const QStringList& names) const override;
