@@ -86,13 +86,13 @@ void AddAllInFolderCommand(FileListModel& list, BusySign& busy, const CommandCon
     // Also after a root, whose path already ends with the separator: the entries are collapsed.
     QStringList folders;
     guard.step(116, [&] { folders = {chosen + PathSeparator()}; });
-    ScannedFileNames scanned;
-    guard.step(
-        118, [&] { GetSubDirectories2016(folders, true, context.prompts, fileSystem, &scanned); });
-
     // A pattern is matched against names only, so an extension holding a separator matches
     // nothing and cannot reach outside the chosen tree.
     const QString pattern = QStringLiteral("*.") + extension;
+    ScannedFileNames scanned(pattern);
+    guard.step(
+        118, [&] { GetSubDirectories2016(folders, true, context.prompts, fileSystem, &scanned); });
+
     for (const QString& entry : std::as_const(folders)) {
         // The list fills folder by folder; the window keeps handling events in between.
         YieldToWindowEvents();

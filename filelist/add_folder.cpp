@@ -23,12 +23,15 @@ bool IsSkippedFolder(const FileSystem& fileSystem, const QString& folder, int at
            (attributes == SkippedFolder || attributes == SkippedLinkedFolder);
 }
 
-// The attribute bits of a folder, or 0 when the path is no folder or cannot be looked up. Read
-// once per test, as every look-up costs a walk along the whole path.
+// The attribute bits, or 0 when they are not those of a folder.
+int FolderBits(int attributes) {
+    return (attributes & FileAttribute::Directory) != 0 ? attributes : 0;
+}
+
+// The attribute bits of a folder, or 0 when the path is no folder or cannot be looked up.
 int FolderAttributes(const FileSystem& fileSystem, const QString& path) {
     try {
-        const int attributes = fileSystem.attributes(path);
-        return (attributes & FileAttribute::Directory) != 0 ? attributes : 0;
+        return FolderBits(fileSystem.attributes(path));
     } catch (...) {
         return 0;
     }
@@ -103,6 +106,10 @@ bool FileIsAccessible(const QString& path, const FileSystem& fileSystem) {
     return fileSystem.opensForReading(path);
 }
 
+bool ScannedFileNames::wants(const QString& name) const {
+    return MatchesWildcard(name, m_pattern);
+}
+
 void ScannedFileNames::keep(const QString& folderEntry, QStringList names) {
     m_names.insert(folderEntry, std::move(names));
 }
@@ -121,10 +128,12 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
     QString base = folder;
     if (!base.endsWith(PathSeparator()))
         base += PathSeparator();
+    std::optional<QStringList> kept = scanned ? scanned->take(base) : std::nullopt;
+    if (kept)
+        return std::move(*kept);
     QStringList names;
     try {
-        std::optional<QStringList> kept = scanned ? scanned->take(base) : std::nullopt;
-        names = kept ? std::move(*kept) : fileSystem.listing(base, YieldDuringListing).files;
+        names = fileSystem.listing(base, YieldDuringListing).files;
     } catch (const AppError& error) {
         // A folder that is not there holds no files; the samples folder may well be missing.
         if (error.number() != ErrorNumber::PathNotFound)
@@ -144,13 +153,20 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
     return opening;
 }
 
-void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
-                           const FileSystem& fileSystem, ScannedFileNames* scanned) {
+namespace {
+// One level of the scan. With bits given, each of the folders comes with the attribute bits its
+// parent's listing gave, and folders found are handed back to the caller with theirs: every look-up
+// costs a walk along the whole path, and a folder found deep down passes back through every level
+// above it. Without bits, as for the folders a scan starts from, each folder is looked up, and so
+// is each folder found before it is kept, so that one gone before the scan ends is left out.
+void ScanLevel(QStringList& folders, QList<int>* bits, bool recurse, Prompts& prompts,
+               const FileSystem& fileSystem, ScannedFileNames* scanned) {
     GuardedProcedure guard(prompts,
                            LocationText(QStringLiteral("Kestrelmoor"), QStringLiteral("AddFolder"),
                                         QStringLiteral("GetSubDirectories2016")));
     const QChar separator = PathSeparator();
     QStringList found;
+    QList<int> foundBits;
 
     // Until the first folder has been opened, a failing step is reported and the walk goes on
     // with the next step; from then on a failure only ends the work on its folder.
@@ -171,21 +187,31 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
         try {
             int attributes = 0;
             if (check(108,
-                      [&] { return (attributes = FolderAttributes(fileSystem, current)) != 0; }) &&
+                      [&] {
+                          attributes = bits ? FolderBits((*bits)[index])
+                                            : FolderAttributes(fileSystem, current);
+                          return attributes != 0;
+                      }) &&
                 check(110, [&] { return current.size() < FolderPathLimit; })) {
                 bool skipped = false;
                 perform(112, [&] { skipped = IsSkippedFolder(fileSystem, current, attributes); });
                 perform(114, YieldToWindowEvents);
                 if (check(116, [&] { return !skipped; })) {
                     perFolderRule = true;
-                    FolderListing listed = fileSystem.listing(current, YieldDuringListing);
-                    for (const QString& name : std::as_const(listed.subFolders)) {
+                    FolderListing listed = fileSystem.listing(
+                        current, YieldDuringListing,
+                        scanned ? [scanned](const QString& name) { return scanned->wants(name); }
+                                : NameFilter());
+                    for (qsizetype i = 0; i < listed.subFolders.size(); ++i) {
                         YieldToWindowEvents();
+                        const QString& name = listed.subFolders[i];
                         const auto target = listed.linkTargets.constFind(name);
                         if (AcceptsSubFolderName(name) &&
                             (target == listed.linkTargets.cend() ||
-                             !LeadsBackUp(fileSystem, current, target.value())))
+                             !LeadsBackUp(fileSystem, current, target.value()))) {
                             found.append(current + name + separator);
+                            foundBits.append(listed.subFolderAttributes[i]);
+                        }
                     }
                     if (scanned)
                         scanned->keep(current, std::move(listed.files));
@@ -195,7 +221,10 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
             const int number = FailureNumber(std::current_exception());
             if (number == ErrorNumber::PermissionDenied || number == ErrorNumber::PathNotFound) {
                 // The entry that followed the removed one now stands at this index.
-                folders.removeAt(folders.indexOf(current));
+                const qsizetype removed = folders.indexOf(current);
+                folders.removeAt(removed);
+                if (bits)
+                    bits->removeAt(removed);
                 continue;
             }
         }
@@ -203,18 +232,29 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
     }
 
     if (recurse && !found.isEmpty())
-        guard.step(150, [&] { GetSubDirectories2016(found, true, prompts, fileSystem, scanned); });
+        guard.step(150, [&] { ScanLevel(found, &foundBits, true, prompts, fileSystem, scanned); });
 
-    for (const QString& entry : std::as_const(found)) {
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const QString& entry = found[i];
         // Paths at the limit are left out as well: they could not be looked into.
         int attributes = 0;
         if (guard.test(154, [&] {
-                return (attributes = FolderAttributes(fileSystem, entry)) != 0 &&
-                       entry.size() < FolderPathLimit;
+                attributes = bits ? FolderBits(foundBits[i]) : FolderAttributes(fileSystem, entry);
+                return attributes != 0 && entry.size() < FolderPathLimit;
             })) {
             guard.step(156, YieldToWindowEvents);
             if (guard.test(158, [&] { return !IsSkippedFolder(fileSystem, entry, attributes); }))
-                guard.step(160, [&] { folders.append(entry); });
+                guard.step(160, [&] {
+                    folders.append(entry);
+                    if (bits)
+                        bits->append(foundBits[i]);
+                });
         }
     }
+}
+} // namespace
+
+void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
+                           const FileSystem& fileSystem, ScannedFileNames* scanned) {
+    ScanLevel(folders, nullptr, recurse, prompts, fileSystem, scanned);
 }

@@ -24,14 +24,18 @@ bool AcceptsSubFolderName(const QString& name);
 bool MatchesWildcard(const QString& name, const QString& pattern);
 
 // The file names that a scan read along with each folder's subfolders, kept for the file pass so
-// that no folder is read twice.
+// that no folder is read twice: those that match a wildcard pattern and open for reading.
 class ScannedFileNames {
 public:
+    explicit ScannedFileNames(QString pattern) : m_pattern(std::move(pattern)) {}
+    // True for a name that is kept when its file opens for reading.
+    bool wants(const QString& name) const;
     void keep(const QString& folderEntry, QStringList names);
     // The names kept for a folder entry (ending with a separator), handed over once.
     std::optional<QStringList> take(const QString& folderEntry);
 
 private:
+    QString m_pattern;
     QHash<QString, QStringList> m_names;
 };
 
@@ -39,7 +43,8 @@ private:
 bool FileIsAccessible(const QString& path, const FileSystem& fileSystem = RealFileSystem());
 // The names of the files in one folder (with or without a trailing separator) that match the
 // wildcard pattern and open for reading, hidden ones included, folders excluded; names only, in
-// the stable listing order. Names kept by a scan are used instead of reading the folder again.
+// the stable listing order. Names kept by a scan made for the same pattern are used instead of
+// reading the folder again.
 // Throws AppError when the folder cannot be listed.
 QStringList GetFilesInFolder(const QString& folder, const QString& pattern,
                              const FileSystem& fileSystem = RealFileSystem(),

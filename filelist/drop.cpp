@@ -88,7 +88,7 @@ void DropOnList(FileListModel& list, Prompts& prompts, const QMimeData* data,
         addFiles();
         QStringList folders;
         guard.step(106, [&] { folders = {path + PathSeparator()}; });
-        ScannedFileNames scanned;
+        ScannedFileNames scanned(QStringLiteral("*.*"));
         guard.step(108,
                    [&] { GetSubDirectories2016(folders, true, prompts, fileSystem, &scanned); });
         for (const QString& entry : std::as_const(folders)) {

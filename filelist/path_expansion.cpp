@@ -21,7 +21,7 @@ ExpandedPaths ExpandPaths(const QStringList& paths, const QString& pattern, Prom
             continue;
         }
         QStringList folders{path + PathSeparator()};
-        ScannedFileNames scanned;
+        ScannedFileNames scanned(pattern);
         GetSubDirectories2016(folders, true, prompts, fileSystem, &scanned);
         for (const QString& entry : std::as_const(folders)) {
             const QString folder = entry.chopped(1);

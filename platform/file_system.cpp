@@ -116,6 +116,7 @@ std::optional<QString> FoldedKey(const QString& name) {
 struct KeyedName {
     QString key;
     QString name;
+    int value = 0;
 };
 
 // Sorts a run at a time, then merges run pair by run pair, pausing in between.
@@ -138,6 +139,36 @@ void SortInRuns(std::vector<KeyedName>& keyed, const ListingPause& pause, Less l
             pause();
             std::inplace_merge(at(first), at(first + width), at(first + 2 * width), less);
         }
+    }
+}
+
+// Sorts the names into the stable listing order; values, when given, hold one value per name and
+// are moved along with their names.
+void SortForListing(QStringList& names, QList<int>* values, const ListingPause& pause) {
+    std::vector<KeyedName> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    bool allKeyed = true;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        std::optional<QString> key = allKeyed ? FoldedKey(names[i]) : std::nullopt;
+        allKeyed = allKeyed && key.has_value();
+        keyed.push_back(
+            {key ? std::move(*key) : QString(), std::move(names[i]), values ? (*values)[i] : 0});
+    }
+    if (allKeyed) {
+        SortInRuns(keyed, pause, [](const KeyedName& a, const KeyedName& b) {
+            const int byKey = QStringView(a.key).compare(QStringView(b.key));
+            return byKey != 0 ? byKey < 0 : a.name < b.name;
+        });
+    } else {
+        SortInRuns(keyed, pause, [](const KeyedName& a, const KeyedName& b) {
+            const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
+            return folded != 0 ? folded < 0 : a.name < b.name;
+        });
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        names[i] = std::move(keyed[std::size_t(i)].name);
+        if (values)
+            (*values)[i] = keyed[std::size_t(i)].value;
     }
 }
 
@@ -169,7 +200,8 @@ public:
                                                 [](QChar c) { return c == QLatin1Char('/'); });
     }
 
-    FolderListing listing(const QString& folder, const ListingPause& pause) const override {
+    FolderListing listing(const QString& folder, const ListingPause& pause,
+                          const NameFilter& readable) const override {
         const std::unique_ptr<DIR, DirCloser> dir(opendir(NativeName(folder).constData()));
         if (!dir)
             throw FailureFor(errno, QStringLiteral("folder"), folder);
@@ -202,14 +234,22 @@ public:
                 name.replace(QChar(QChar::ReplacementCharacter), QLatin1Char('?'));
             }
             if (kind == EntryKind::File) {
-                found.files.append(name);
+                // Asked of the folder already open, which spares opening it again to ask.
+                if (!readable || (readable(name) && faccessat(dirFd, raw, R_OK, AT_EACCESS) == 0))
+                    found.files.append(name);
                 continue;
             }
-            if (linkTarget)
+            // The bits attributes() would give: the kind was read with the entry, and only the
+            // name makes a folder hidden.
+            int bits = FileAttribute::Directory | (raw[0] == '.' ? FileAttribute::Hidden : 0);
+            if (linkTarget) {
+                bits |= FileAttribute::ReparsePoint;
                 found.linkTargets.insert(name, *linkTarget);
+            }
             found.subFolders.append(name);
+            found.subFolderAttributes.append(bits);
         }
-        SortNamesForListing(found.subFolders, pause);
+        SortForListing(found.subFolders, &found.subFolderAttributes, pause);
         SortNamesForListing(found.files, pause);
         return found;
     }
@@ -276,25 +316,5 @@ const FileSystem& RealFileSystem() {
 }
 
 void SortNamesForListing(QStringList& names, const ListingPause& pause) {
-    std::vector<KeyedName> keyed;
-    keyed.reserve(std::size_t(names.size()));
-    bool allKeyed = true;
-    for (QString& name : names) {
-        std::optional<QString> key = allKeyed ? FoldedKey(name) : std::nullopt;
-        allKeyed = allKeyed && key.has_value();
-        keyed.push_back({key ? std::move(*key) : QString(), std::move(name)});
-    }
-    if (allKeyed) {
-        SortInRuns(keyed, pause, [](const KeyedName& a, const KeyedName& b) {
-            const int byKey = QStringView(a.key).compare(QStringView(b.key));
-            return byKey != 0 ? byKey < 0 : a.name < b.name;
-        });
-    } else {
-        SortInRuns(keyed, pause, [](const KeyedName& a, const KeyedName& b) {
-            const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
-            return folded != 0 ? folded < 0 : a.name < b.name;
-        });
-    }
-    for (qsizetype i = 0; i < names.size(); ++i)
-        names[i] = std::move(keyed[std::size_t(i)].name);
+    SortForListing(names, nullptr, pause);
 }

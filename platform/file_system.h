@@ -27,6 +27,9 @@ struct FolderListing {
     // The folders in it, links to folders included. A name that is not valid in the file
     // system's encoding comes with "?" for each byte that cannot be read as text.
     QStringList subFolders;
+    // The attribute bits of each of those subfolders, in the same order, as attributes() gives
+    // them; read along with the listing, so that a scan need not look each folder up again.
+    QList<int> subFolderAttributes;
     // For each of those subfolders that is a link, the folder it leads to.
     QHash<QString, FolderIdentity> linkTargets;
     // The regular files in it (links to them included), hidden ones too. Names that cannot be
@@ -37,6 +40,9 @@ struct FolderListing {
 // Called now and then while a large folder is read and sorted, so that the caller may let the
 // window handle its events; an empty one is never called.
 using ListingPause = std::function<void()>;
+
+// Which of a folder's file names a listing keeps.
+using NameFilter = std::function<bool(const QString& name)>;
 
 // The file system as the folder commands see it. Tests stand in for it to make folders fail
 // the way they fail on real disks, which running as root cannot otherwise show.
@@ -49,9 +55,12 @@ public:
     virtual int attributes(const QString& path) const = 0;
     // True for the root of the file system.
     virtual bool isRoot(const QString& folder) const = 0;
-    // The folders and files in a folder, from one reading of it. Throws AppError 70 when the
-    // folder cannot be read, 76 when it is gone.
-    virtual FolderListing listing(const QString& folder, const ListingPause& pause = {}) const = 0;
+    // The folders and files in a folder, from one reading of it. With readable given, the files
+    // are only those it accepts that this process may read, as namesThatOpen gives them, checked
+    // while the folder is open. Throws AppError 70 when the folder cannot be read, 76 when it is
+    // gone.
+    virtual FolderListing listing(const QString& folder, const ListingPause& pause = {},
+                                  const NameFilter& readable = {}) const = 0;
     // The folder a path leads to. Throws like attributes.
     virtual FolderIdentity identity(const QString& path) const = 0;
     // True when the path opens for reading and is not a folder; never fails.

@@ -34,6 +34,8 @@ private slots:
     void removesEveryFailingFolderAndScansTheRest();
     void skipsFoldersWithTheSkipValues_data();
     void skipsFoldersWithTheSkipValues();
+    void skipsDeeperFoldersWithTheSkipValues_data();
+    void skipsDeeperFoldersWithTheSkipValues();
     void scansARootWhateverItsAttributes();
     void reportsFailuresBeforeTheFirstFolderIsOpened();
     void staysSilentForFailuresAfterTheFirstFolder();
@@ -269,6 +271,27 @@ void TestAddFolder::skipsFoldersWithTheSkipValues() {
     fileSystem.setAttributes(m_tree->path(QStringLiteral("B")), attributes);
     QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem),
              skipped ? entries({QString(), "C"}) : entries({QString(), "B", "C", "B/D"}));
+}
+
+void TestAddFolder::skipsDeeperFoldersWithTheSkipValues_data() {
+    // The bits a folder's listing gives for its subfolders decide at every level they pass.
+    QTest::addColumn<int>("attributes");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("hidden system folder 22") << 22 << QStringList{"", "B", "C"};
+    QTest::newRow("hidden system linked folder 1046") << 1046 << QStringList{"", "B", "C"};
+    QTest::newRow("no folder 32") << 32 << QStringList{"", "B", "C"};
+    QTest::newRow("hidden 18") << 18 << QStringList{"", "B", "C", "B/D", "B/D/E"};
+}
+
+void TestAddFolder::skipsDeeperFoldersWithTheSkipValues() {
+    QFETCH(int, attributes);
+    QFETCH(QStringList, expected);
+    m_tree->folder(QStringLiteral("B/D/E"));
+    m_tree->folder(QStringLiteral("C"));
+    ScriptedFileSystem fileSystem;
+    fileSystem.setAttributes(m_tree->path(QStringLiteral("B/D")), attributes);
+    QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem), entries(expected));
+    QVERIFY(m_prompts.shown.isEmpty());
 }
 
 void TestAddFolder::scansARootWhateverItsAttributes() {

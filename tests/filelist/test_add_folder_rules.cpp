@@ -25,6 +25,8 @@ private slots:
     void ordersNamesAsACaseInsensitiveCompareDoes_data();
     void ordersNamesAsACaseInsensitiveCompareDoes();
     void pausesWhileAManyNamedFolderIsReadAndSorted();
+    void givesEachSubfolderTheBitsALookUpGives_data();
+    void givesEachSubfolderTheBitsALookUpGives();
     void leavesOutFilesThatDoNotOpen();
     void leavesOutSpecialFilesWithoutWaitingOnThem();
     void missingFolderHoldsNothingUnreadableOneFails();
@@ -205,6 +207,35 @@ void TestAddFolderRules::pausesWhileAManyNamedFolderIsReadAndSorted() {
     const FolderListing listed = RealFileSystem().listing(tree.root(), [&] { ++pauses; });
     QVERIFY(pauses > 2);
     QCOMPARE(listed.files, InCompareOrder(names));
+}
+
+void TestAddFolderRules::givesEachSubfolderTheBitsALookUpGives_data() {
+    // A name as "link>target" is a link to the folder named target.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("bits");
+    QTest::newRow("folder") << QStringLiteral("plain") << 16;
+    QTest::newRow("hidden folder") << QStringLiteral(".hidden") << 18;
+    QTest::newRow("link to a folder") << QStringLiteral("linked>plain") << 1040;
+    QTest::newRow("hidden link to a folder") << QStringLiteral(".linked>plain") << 1042;
+}
+
+void TestAddFolderRules::givesEachSubfolderTheBitsALookUpGives() {
+    QFETCH(QString, name);
+    QFETCH(int, bits);
+    QTemporaryDir dir;
+    FolderTree tree(dir.path());
+    tree.folder(QStringLiteral("sub/plain"));
+    const QStringList parts = name.split(QLatin1Char('>'));
+    if (parts.size() == 2)
+        tree.link(QStringLiteral("sub/") + parts[0], tree.path(QStringLiteral("sub/") + parts[1]));
+    else
+        tree.folder(QStringLiteral("sub/") + name);
+    const FolderListing listed = RealFileSystem().listing(tree.path(QStringLiteral("sub")));
+    const qsizetype at = listed.subFolders.indexOf(parts[0]);
+    QVERIFY(at >= 0);
+    QCOMPARE(listed.subFolderAttributes.size(), listed.subFolders.size());
+    QCOMPARE(listed.subFolderAttributes[at], bits);
+    QCOMPARE(RealFileSystem().attributes(tree.path(QStringLiteral("sub/") + parts[0])), bits);
 }
 
 void TestAddFolderRules::leavesOutFilesThatDoNotOpen() {

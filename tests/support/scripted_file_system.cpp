@@ -27,13 +27,20 @@ bool ScriptedFileSystem::isRoot(const QString& folder) const {
     return roots.contains(key(folder)) || RealFileSystem().isRoot(folder);
 }
 
-FolderListing ScriptedFileSystem::listing(const QString& folder, const ListingPause& pause) const {
+FolderListing ScriptedFileSystem::listing(const QString& folder, const ListingPause& pause,
+                                          const NameFilter& readable) const {
     failIfScripted(folder);
-    FolderListing found = RealFileSystem().listing(folder, pause);
-    for (const QString& name : std::as_const(found.subFolders)) {
+    const NameFilter opening = [&](const QString& name) {
+        return readable(name) && !unopenable.contains(key(folder) + QLatin1Char('/') + name);
+    };
+    FolderListing found =
+        RealFileSystem().listing(folder, pause, readable ? opening : NameFilter());
+    for (qsizetype i = 0; i < found.subFolders.size(); ++i) {
+        const QString& name = found.subFolders[i];
         const QString path = key(folder) + QLatin1Char('/') + name;
         if (sameFolders.contains(path))
             found.linkTargets.insert(name, identity(path));
+        found.subFolderAttributes[i] = attributeValues.value(path, found.subFolderAttributes[i]);
     }
     return found;
 }

@@ -6,9 +6,9 @@
 #include <QSet>
 
 // The real file system, except for what a test sets up: folders that fail to be listed with a
-// chosen error number, attribute values, root folders, root tests that fail and files that do
-// not open, and paths that lead to the same folder as another. Paths are matched without their
-// trailing separators.
+// chosen error number, attribute values (which a listing gives its subfolders as well), root
+// folders, root tests that fail and files that do not open, and paths that lead to the same folder
+// as another. Paths are matched without their trailing separators.
 class ScriptedFileSystem : public FileSystem {
 public:
     QHash<QString, int> listingFailures;
@@ -33,7 +33,8 @@ public:
 
     int attributes(const QString& path) const override;
     bool isRoot(const QString& folder) const override;
-    FolderListing listing(const QString& folder, const ListingPause& pause) const override;
+    FolderListing listing(const QString& folder, const ListingPause& pause,
+                          const NameFilter& readable) const override;
     FolderIdentity identity(const QString& path) const override;
     bool opensForReading(const QString& path) const override;
     QStringList namesThatOpen(const QString& folder, const QStringList& names) const override;
