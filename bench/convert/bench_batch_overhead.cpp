@@ -4,7 +4,6 @@
 #include "filelist/file_list_model.h"
 #include "support/encoder_runs.h"
 #include "support/fixtures.h"
-#include "support/media.h"
 #include "support/statistics.h"
 
 #include <QApplication>
@@ -29,26 +28,15 @@ int main(int argc, char* argv[]) {
     PreferOffscreenPlatform();
     QApplication application(argc, argv);
 
-    QTemporaryDir root;
-    const QString program = root.filePath(QStringLiteral("program"));
-    const QString sources = root.filePath(QStringLiteral("sources"));
-    const QString out = root.filePath(QStringLiteral("out"));
-    for (const QString& folder : {program, sources, out})
-        QDir().mkpath(folder);
-    QFile::link(QStringLiteral(REEL_MENCODER_PATH), program + QStringLiteral("/mencoder"));
-
-    const QString clip = sources + QStringLiteral("/clip01.mp4");
-    if (!MakeMp4(clip)) {
+    TestWindow window;
+    const QString sources = window.workFolder(QStringLiteral("sources"));
+    const QString out = window.workFolder(QStringLiteral("out"));
+    const QStringList files = MakeClips(sources, FileCount);
+    if (files.isEmpty()) {
         std::printf("ffmpeg could not make the test clips; nothing measured.\n");
         return 0;
     }
-    QStringList files{clip};
-    for (int i = 2; i <= FileCount; ++i) {
-        files.append(sources + QStringLiteral("/clip%1.mp4").arg(i, 2, 10, QLatin1Char('0')));
-        QFile::copy(clip, files.last());
-    }
 
-    TestWindow window(program, root.filePath(QStringLiteral("config/Brindleco.ini")));
     Form1& form = *window.form;
     ScriptedPrompts& prompts = window.prompts;
     form.SetShortTitle();
@@ -57,7 +45,7 @@ int main(int argc, char* argv[]) {
     form.Text1->setText(out);
     form.show();
 
-    const QString encoder = EncoderPath(program);
+    const QString encoder = EncoderPath(window.programFolder());
     std::vector<double> batchTimes;
     std::vector<double> directTimes;
     bool allConverted = true;

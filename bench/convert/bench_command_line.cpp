@@ -4,7 +4,6 @@
 #include "convert/conversion_batch.h"
 #include "convert/parallel_conversion.h"
 #include "support/encoder_runs.h"
-#include "support/media.h"
 #include "support/statistics.h"
 
 #include <QCoreApplication>
@@ -43,15 +42,10 @@ int main(int argc, char* argv[]) {
     const QString out = root.filePath(QStringLiteral("out"));
     QDir().mkpath(sources);
     QDir().mkpath(out);
-    const QString clip = sources + QStringLiteral("/clip01.mp4");
-    if (!MakeMp4(clip)) {
+    const QStringList files = MakeClips(sources, FileCount);
+    if (files.isEmpty()) {
         std::printf("ffmpeg could not make the test clips; nothing measured.\n");
         return 0;
-    }
-    QStringList files{clip};
-    for (int i = 2; i <= FileCount; ++i) {
-        files.append(sources + QStringLiteral("/clip%1.mp4").arg(i, 2, 10, QLatin1Char('0')));
-        QFile::copy(clip, files.last());
     }
 
     const QString encoder = QStringLiteral(REEL_PROGRAM_DIR "/mencoder");

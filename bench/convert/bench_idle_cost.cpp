@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <spawn.h>
@@ -45,8 +44,7 @@ double DirectRunMs(const char* program) {
 int main(int argc, char* argv[]) {
     PreferOffscreenPlatform();
     QApplication application(argc, argv);
-    QTemporaryDir root;
-    TestWindow window(root.path(), root.filePath(QStringLiteral("Brindleco.ini")));
+    TestWindow window;
     Form1& form = *window.form;
     form.show();
     CaptionProgressBar& bar = *form.ProgressBar1;

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     const int folders = MakeTree(tree, topFolders);
     std::printf("tree: %d folders, %d files\n", folders, folders * FilesPerFolder);
 
-    TestWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
+    TestWindow window;
     Form1& form = *window.form;
     ScriptedPrompts& prompts = window.prompts;
     form.SetShortTitle();

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     const QStringList paths = MakeFolder(folder);
     std::printf("folder: %d files\n", Files);
 
-    TestWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
+    TestWindow window;
     window.form->SetShortTitle();
     window.form->showCentred();
     QApplication::processEvents();

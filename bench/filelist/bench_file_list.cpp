@@ -51,8 +51,7 @@ void Report(const char* what, double value, const char* unit, const char* target
 int main(int argc, char* argv[]) {
     PreferOffscreenPlatform();
     QApplication application(argc, argv);
-    QTemporaryDir root;
-    TestWindow window(root.path(), root.filePath(QStringLiteral("Brindleco.ini")));
+    TestWindow window;
     Form1& form = *window.form;
     form.SetShortTitle();
     form.fileList().addColumn(QStringLiteral("MP4 File(s)"));

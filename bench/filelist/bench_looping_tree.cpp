@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     const QString tree = work.filePath(QStringLiteral("tree"));
     MakeTree(tree);
 
-    TestWindow window(work.path(), work.filePath(QStringLiteral("config/Brindleco.ini")));
+    TestWindow window;
     window.form->SetShortTitle();
     window.form->showCentred();
     QApplication::processEvents();

@@ -1,5 +1,7 @@
 #include "support/encoder_runs.h"
 
+#include "support/media.h"
+
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>
@@ -30,6 +32,16 @@ bool RunDirect(const QString& program, const QStringList& arguments) {
         return false;
     int status = 0;
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QStringList MakeClips(const QString& folder, int count) {
+    QStringList files;
+    for (int i = 1; i <= count; ++i) {
+        files.append(folder + QStringLiteral("/clip%1.mp4").arg(i, 2, 10, QLatin1Char('0')));
+        if (!MakeMp4(files.last()))
+            return {};
+    }
+    return files;
 }
 
 void RemoveOutputs(const QString& out) {

@@ -8,6 +8,8 @@
 // One encoder command, started and waited for as plainly as the system allows: the yardstick
 // the program's own runs are measured against. True when it ended well.
 bool RunDirect(const QString& program, const QStringList& arguments);
+// Count small MP4 files made in folder (clip01.mp4, ...); none when ffmpeg failed.
+QStringList MakeClips(const QString& folder, int count);
 // Empties a folder of outputs between runs.
 void RemoveOutputs(const QString& out);
 // This process's own processor time so far, in milliseconds.

@@ -3,22 +3,11 @@
 #include <QDir>
 #include <QFile>
 
-TestWindow::TestWindow()
-    : m_programFolder(root.filePath(QStringLiteral("program"))),
-      m_settingsPath(root.filePath(QStringLiteral("config/Brindleco.ini"))) {
+TestWindow::TestWindow() {
     QDir(root.path()).mkpath(QStringLiteral("program"));
     QDir(root.path()).mkpath(QStringLiteral("config"));
     QFile::link(QStringLiteral(REEL_MENCODER_PATH), programFolder() + QStringLiteral("/mencoder"));
-    build();
-}
-
-TestWindow::TestWindow(const QString& programFolder, const QString& settingsPath)
-    : m_programFolder(programFolder), m_settingsPath(settingsPath) {
-    build();
-}
-
-void TestWindow::build() {
-    settings = std::make_unique<SettingsStore>(m_settingsPath);
+    settings = std::make_unique<SettingsStore>(settingsPath());
     Form1Services services{prompts, *settings, programFolder(), [this] { processEnded = true; }};
     services.drawOneToHundred = [] { return 1; };
     services.openUrl = [this](const QUrl& url) { openedUrls.append(url); };

@@ -13,11 +13,9 @@
 // and the start-up draw never opens the home page unless a test asks for it.
 struct TestWindow {
     TestWindow();
-    // The same window on a program folder and a settings file of the caller's.
-    TestWindow(const QString& programFolder, const QString& settingsPath);
 
-    QString programFolder() const { return m_programFolder; }
-    QString settingsPath() const { return m_settingsPath; }
+    QString programFolder() const { return root.filePath(QStringLiteral("program")); }
+    QString settingsPath() const { return root.filePath(QStringLiteral("config/Brindleco.ini")); }
     // A folder for the test's own files, created on first use.
     QString workFolder(const QString& name) const;
 
@@ -28,12 +26,6 @@ struct TestWindow {
     // Addresses and folders the program asked the desktop to open; nothing really opens.
     QList<QUrl> openedUrls;
     std::unique_ptr<Form1> form;
-
-private:
-    void build();
-
-    QString m_programFolder;
-    QString m_settingsPath;
 };
 
 // Qt on the offscreen platform, unless the caller chose another one; for programs that measure.
