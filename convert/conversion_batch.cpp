@@ -6,7 +6,6 @@
 #include "convert/mp4_file.h"
 #include "convert/output_guard.h"
 #include "convert/progress_sink.h"
-#include "convert/seen_files.h"
 #include "filelist/file_list_model.h"
 #include "platform/event_pump.h"
 
@@ -125,8 +124,6 @@ void RunConversionBatch(const BatchContext& context) {
         guard.step(108, [&] { total = list.count(); });
         BatchReport report;
         OutputGuard outputs;
-        SeenFiles converted;
-        SeenFiles refused;
 
         for (int i = 1; i <= total; ++i) {
             guard.step(110, [&] { host.showBusy(true); });
@@ -141,11 +138,10 @@ void RunConversionBatch(const BatchContext& context) {
             if (!present)
                 continue;
             // A source listed again is converted once; a failed one is named once.
-            if (converted.contains(source)) {
+            const OutputGuard::Earlier earlier = outputs.earlier(source);
+            if (earlier == OutputGuard::Earlier::Converted)
                 report.repeated.append(source);
-                continue;
-            }
-            if (refused.contains(source))
+            if (earlier != OutputGuard::Earlier::None)
                 continue;
             guard.step(114, [&] { bar.setPosition(BarPositionFor(i, list.count())); });
             guard.step(116, [&] {
@@ -192,17 +188,16 @@ void RunConversionBatch(const BatchContext& context) {
                     } catch (...) {
                         report.failed.append(
                             {source, QStringLiteral("the wait for the encoder failed")});
-                        refused.add(source);
+                        outputs.failed(source);
                         throw;
                     }
                 }
                 if (!reason.isEmpty()) {
                     report.failed.append({source, reason});
-                    refused.add(source);
+                    outputs.failed(source);
                     return;
                 }
-                outputs.claim(output);
-                converted.add(source);
+                outputs.converted(source, output);
                 if (ConvertedWithoutSound(source, output))
                     report.withoutSound.append(source);
             });

@@ -49,6 +49,17 @@ QString OutputGuard::refusal(const QString& source, const QString& output,
     return {};
 }
 
-void OutputGuard::claim(const QString& output) {
+OutputGuard::Earlier OutputGuard::earlier(const QString& source) const {
+    if (m_converted.contains(source))
+        return Earlier::Converted;
+    return m_failed.contains(source) ? Earlier::Failed : Earlier::None;
+}
+
+void OutputGuard::converted(const QString& source, const QString& output) {
     m_claimed.add(output);
+    m_converted.add(source);
+}
+
+void OutputGuard::failed(const QString& source) {
+    m_failed.add(source);
 }

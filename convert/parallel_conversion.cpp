@@ -37,8 +37,7 @@ bool MayBeOneFile(const QString& a, const QString& b) {
 
 struct ParallelConversion::Rules {
     OutputGuard outputs;
-    SeenFiles converted;
-    SeenFiles refused;
+    // Repeated sources are told once each.
     SeenFiles toldRepeated;
 };
 
@@ -116,15 +115,13 @@ void ParallelConversion::startWhatCan() {
 
 void ParallelConversion::decide(const QString& source, const QString& output) {
     Rules& rules = *m_rules;
-    if (rules.converted.contains(source)) {
-        if (!rules.toldRepeated.contains(source)) {
-            rules.toldRepeated.add(source);
-            tell({FileEnd::Kind::Repeated, source, output, {}, false});
-        }
-        return;
-    }
     // A failed source listed again is not tried again, and was named once already.
-    if (rules.refused.contains(source))
+    const OutputGuard::Earlier earlier = rules.outputs.earlier(source);
+    if (earlier == OutputGuard::Earlier::Converted && !rules.toldRepeated.contains(source)) {
+        rules.toldRepeated.add(source);
+        tell({FileEnd::Kind::Repeated, source, output, {}, false});
+    }
+    if (earlier != OutputGuard::Earlier::None)
         return;
     // The folder may be gone since the run began.
     QString reason;
@@ -177,7 +174,7 @@ void ParallelConversion::decide(const QString& source, const QString& output) {
         }
         reason = EncoderFailureReason(StartFailureOutcome(started.error), output);
     }
-    rules.refused.add(source);
+    rules.outputs.failed(source);
     tell({FileEnd::Kind::Failed, source, output, reason, false});
 }
 
@@ -205,15 +202,14 @@ void ParallelConversion::finish(Encoder* encoder) {
     const QString reason =
         EncoderFailureReason(OutcomeOf(ended->child->readStatus()), ended->output);
     if (reason.isEmpty()) {
-        rules.outputs.claim(ended->output);
-        rules.converted.add(ended->source);
+        rules.outputs.converted(ended->source, ended->output);
         tell({FileEnd::Kind::Converted,
               ended->source,
               ended->output,
               {},
               ConvertedWithoutSound(ended->source, ended->output)});
     } else {
-        rules.refused.add(ended->source);
+        rules.outputs.failed(ended->source);
         tell({FileEnd::Kind::Failed, ended->source, ended->output, reason, false});
     }
     ended.reset();
