@@ -20,15 +20,14 @@
 #include <QRadioButton>
 
 namespace {
+// The window carries one small image: the X server receives every size the icon holds before the
+// window can be mapped, and a 256 px one made start-up visibly slower. Menus and launchers take
+// the larger sizes from the installed icon theme instead.
 QIcon ApplicationIcon() {
-    QIcon icon;
-    for (const QString& size : {QStringLiteral("48"), QStringLiteral("256")}) {
-        QImageReader reader(QStringLiteral(":/icons/reelwright-converter-%1.png").arg(size), "PNG");
-        // Otherwise every image format plugin is loaded first, to be asked whether it reads PNG.
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    return icon;
+    QImageReader reader(QStringLiteral(":/icons/reelwright-converter-48.png"), "PNG");
+    // Otherwise every image format plugin is loaded first, to be asked whether it reads PNG.
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 // Selects or clears an option button. Clearing works also for the selected button of its group,

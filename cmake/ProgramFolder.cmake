@@ -21,8 +21,7 @@ add_dependencies(reelwright-converter reel_program_files)
 qt_add_resources(reelwright_core reel_icons
     PREFIX /icons
     BASE ${CMAKE_SOURCE_DIR}/assets/icons
-    FILES ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-48.png
-          ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-256.png)
+    FILES ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-48.png)
 
 # Installed layout: lib/reelwright-converter/ is the program folder; bin/ holds a link to the
 # executable, which still finds its folder because the link is resolved at start. The installed
