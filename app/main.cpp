@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/open_paths.h"
-#include "platform/font_warm_up.h"
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
+#include "platform/start_up_warm_up.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,10 +33,11 @@ int main(int argc, char* argv[]) {
         QCoreApplication application(argc, argv);
         return RunConvertCommand();
     }
-    // The font configuration is read while the application connects to the display.
-    FontWarmUp fonts;
+    // The font configuration and the session bus are made ready while the application connects
+    // to the display.
+    StartUpWarmUp warmUp;
     QApplication application(argc, argv);
-    fonts.wait();
+    warmUp.wait();
     QtPrompts prompts;
     SettingsStore settings(SettingsStore::UserStorePath());
     // Closing the window ends the process at once, whatever is in progress.

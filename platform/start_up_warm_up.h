@@ -2,20 +2,26 @@
 
 #include <thread>
 
-// Reads the system's font configuration on a thread of its own, while the rest of the start-up
-// (the display connection above all) goes on: it is the largest single piece of work before the
-// window appears, and the first control with a text needs it.
-class FontWarmUp {
+// Work that showing the window waits for but that needs no window, done on threads of their own
+// while the application connects to the display:
+// - the system's font configuration, the largest single piece of work before the window
+//   appears, which the first control with a text needs;
+// - the connection to the session bus, which Qt's accessibility bridge opens as soon as a
+//   control has a text, and which would otherwise hold up the window for as long as it takes
+//   (where no bus runs, that is the bus library trying to launch one).
+// Construct it in the main thread before anything else of Qt's runs.
+class StartUpWarmUp {
 public:
-    FontWarmUp();
-    ~FontWarmUp();
-    FontWarmUp(const FontWarmUp&) = delete;
-    FontWarmUp& operator=(const FontWarmUp&) = delete;
+    StartUpWarmUp();
+    ~StartUpWarmUp();
+    StartUpWarmUp(const StartUpWarmUp&) = delete;
+    StartUpWarmUp& operator=(const StartUpWarmUp&) = delete;
 
-    // Returns once the configuration is read. Reading it in two places at once would do the
-    // work twice, so the window's first font waits for this.
+    // Returns once both are done. Reading the font configuration in two places at once would do
+    // the work twice, so the window's first font waits for this.
     void wait();
 
 private:
-    std::thread m_reader;
+    std::thread m_fonts;
+    std::thread m_bus;
 };
