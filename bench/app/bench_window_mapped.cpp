@@ -2,12 +2,29 @@
 // Widgets window that this benchmark shows itself, started the same way in the same run. Each
 // start is a new process on a private Xvfb server with a settings store of its own, so every
 // program start is a first start (samples recorded, output folder stored).
+//
+// A third start shows the program's own window as its constructor builds it, with the skin, the
+// title, the icon and the list column, but without the rest of the start-up: it tells how much
+// of the program's time is what Qt takes to show these controls and how much is the program's
+// own work.
+#include "app/appearance.h"
+#include "app/form1.h"
+#include "app/twips.h"
+#include "filelist/file_list_model.h"
+#include "filelist/file_list_view.h"
+#include "platform/qt_prompts.h"
+#include "platform/settings_store.h"
+#include "platform/start_up_warm_up.h"
 #include "support/statistics.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,9 +38,10 @@
 #include <xcb/xcb.h>
 
 namespace {
-constexpr int Runs = 11;
+constexpr int Runs = 21;
 constexpr double TargetRatio = 1.25;
 const char* const MinimalWindowArgument = "--minimal-window";
+const char* const ControlsWindowArgument = "--controls-window";
 const QString Title = QStringLiteral("Reelwright Converter Software");
 
 // The baseline: a plain window of the same size and title, and nothing else.
@@ -33,6 +51,26 @@ int ShowMinimalWindow(int argc, char* argv[]) {
     window.setWindowTitle(Title);
     window.setFixedSize(536, 446);
     window.show();
+    return QApplication::exec();
+}
+
+// The program's window and what it looks like, started as quickly as the program starts it, but
+// without the settings store, the cursor file, the samples record and the restored options.
+int ShowControlsWindow(int argc, char* argv[]) {
+    StartUpWarmUp warmUp;
+    QApplication application(argc, argv);
+    warmUp.wait();
+    QtPrompts prompts;
+    SettingsStore settings(QDir::temp().filePath(QStringLiteral("never-written.ini")));
+    Form1 window({prompts, settings, QStringLiteral(REEL_PROGRAM_DIR), [] { std::_Exit(0); }});
+    ApplySkin(window);
+    window.setWindowTitle(Title);
+    QImageReader icon(QStringLiteral(":/icons/reelwright-converter-48.png"), "PNG");
+    icon.setAutoDetectImageFormat(false);
+    window.setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    window.fileList().addColumn(QStringLiteral("MP4 File(s)"));
+    window.ListView1->header()->resizeSection(0, TwipsToPixels(7000));
+    window.showCentred();
     return QApplication::exec();
 }
 
@@ -123,6 +161,8 @@ double TimeToMapped(xcb_connection_t* connection, const QString& program,
 int main(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], MinimalWindowArgument) == 0)
         return ShowMinimalWindow(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], ControlsWindowArgument) == 0)
+        return ShowControlsWindow(argc, argv);
 
     QCoreApplication application(argc, argv);
     const QString program = QStringLiteral(REEL_PROGRAM_DIR "/reelwright-converter");
@@ -160,33 +200,41 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> programTimes;
     std::vector<double> minimalTimes;
+    std::vector<double> controlsTimes;
     const QString self = QCoreApplication::applicationFilePath();
-    // One unmeasured start each fills the file system cache; then the two alternate.
+    // One unmeasured start each fills the file system cache; then the three alternate.
     for (int run = -1; run < Runs; ++run) {
         const double minimal =
             TimeToMapped(connection, self, {QLatin1String(MinimalWindowArgument)},
                          environment(run + 1, "minimal"));
         const double real = TimeToMapped(connection, program, {}, environment(run + 1, "program"));
-        if (minimal < 0 || real < 0) {
+        const double controls =
+            TimeToMapped(connection, self, {QLatin1String(ControlsWindowArgument)},
+                         environment(run + 1, "controls"));
+        if (minimal < 0 || real < 0 || controls < 0) {
             std::fprintf(stderr, "a window was not mapped within ten seconds\n");
             return 1;
         }
         if (run >= 0) {
             minimalTimes.push_back(minimal);
             programTimes.push_back(real);
+            controlsTimes.push_back(controls);
         }
     }
     xcb_disconnect(connection);
 
     const double programMs = Median(programTimes);
     const double minimalMs = Median(minimalTimes);
+    const double controlsMs = Median(controlsTimes);
+    const auto line = [minimalMs](const char* what, double ms, const std::vector<double>& times) {
+        std::printf("  %-44s %8.2f ms  (min %.2f, max %.2f)  %.2f x\n", what, ms,
+                    *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()), ms / minimalMs);
+    };
     std::printf("Process start to window mapped on Xvfb, median of %d starts each:\n", Runs);
-    std::printf("  %-40s %8.2f ms  (min %.2f, max %.2f)\n", "the program, first start", programMs,
-                *std::min_element(programTimes.begin(), programTimes.end()),
-                *std::max_element(programTimes.begin(), programTimes.end()));
-    std::printf("  %-40s %8.2f ms  (min %.2f, max %.2f)\n", "minimal Qt Widgets window", minimalMs,
-                *std::min_element(minimalTimes.begin(), minimalTimes.end()),
-                *std::max_element(minimalTimes.begin(), minimalTimes.end()));
+    line("the program, first start", programMs, programTimes);
+    line("minimal Qt Widgets window", minimalMs, minimalTimes);
+    line("the program's window without its start-up", controlsMs, controlsTimes);
     const double ratio = programMs / minimalMs;
     std::printf("Ratio: %.2f x; target: at most %.2f x: %s\n", ratio, TargetRatio,
                 ratio <= TargetRatio ? "met" : "NOT met");
