@@ -3,18 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHashFunctions>
 #include <sys/stat.h>
-
-size_t qHash(const FileIdentity& identity, size_t seed) {
-    return qHashMulti(seed, identity.device, identity.inode);
-}
 
 std::optional<FileIdentity> IdentityOf(const QString& path) {
     struct stat info {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 QString CleanAbsolute(const QString& path) {

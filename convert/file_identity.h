@@ -1,19 +1,9 @@
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <QString>
 #include <optional>
-#include <sys/types.h>
-
-// The file a path names, whatever path leads to it: through links, "..", or another case of
-// letters on a file system that ignores case.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
-size_t qHash(const FileIdentity& identity, size_t seed = 0);
 
 // The identity of the file a path leads to, when it exists.
 std::optional<FileIdentity> IdentityOf(const QString& path);

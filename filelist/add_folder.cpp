@@ -40,7 +40,7 @@ int FolderAttributes(const FileSystem& fileSystem, const QString& path) {
 // True when the folder that a link leads to is the folder the link is in, or one above it: a scan
 // that entered it would find the link again at every level.
 bool LeadsBackUp(const FileSystem& fileSystem, const QString& folderEntry,
-                 const FolderIdentity& target) {
+                 const FileIdentity& target) {
     const QChar separator = PathSeparator();
     for (qsizetype end = folderEntry.size(); end > 0;
          end = folderEntry.lastIndexOf(separator, end - 2) + 1) {

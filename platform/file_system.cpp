@@ -90,7 +90,7 @@ unsigned char TypeOf(const struct stat& info) {
     return S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
 }
 
-FolderIdentity IdentityOf(const struct stat& info) {
+FileIdentity IdentityOf(const struct stat& info) {
     return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
@@ -220,7 +220,7 @@ public:
             const char* raw = entry->d_name;
             if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
                 continue;
-            std::optional<FolderIdentity> linkTarget;
+            std::optional<FileIdentity> linkTarget;
             const EntryKind kind = kindOf(dirFd, entry, linkTarget);
             if (kind == EntryKind::Other)
                 continue;
@@ -254,7 +254,7 @@ public:
         return found;
     }
 
-    FolderIdentity identity(const QString& path) const override {
+    FileIdentity identity(const QString& path) const override {
         const QByteArray native = NativeName(path);
         struct stat info {};
         if (native.isEmpty() || stat(native.constData(), &info) != 0)
@@ -288,7 +288,7 @@ public:
 private:
     // Links are followed; for a link to a folder the folder it leads to is given as well.
     static EntryKind kindOf(int dirFd, const dirent* entry,
-                            std::optional<FolderIdentity>& linkTarget) {
+                            std::optional<FileIdentity>& linkTarget) {
         unsigned char type = entry->d_type;
         struct stat info {};
         if (type == DT_UNKNOWN) {
@@ -309,6 +309,10 @@ private:
     }
 };
 } // namespace
+
+size_t qHash(const FileIdentity& identity, size_t seed) {
+    return qHashMulti(seed, identity.device, identity.inode);
+}
 
 const FileSystem& RealFileSystem() {
     static const RealFs fileSystem;

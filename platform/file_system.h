@@ -15,12 +15,15 @@ constexpr int Archive = 32;
 constexpr int ReparsePoint = 1024;
 } // namespace FileAttribute
 
-// Which folder a path leads to, links followed: two paths to one folder give equal identities.
-struct FolderIdentity {
+// The file or folder a path leads to, whatever path leads to it: through links, "..", or another
+// case of letters on a file system that ignores case.
+struct FileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
-    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
+
+size_t qHash(const FileIdentity& identity, size_t seed = 0);
 
 // What one reading of a folder holds, in listing order.
 struct FolderListing {
@@ -31,7 +34,7 @@ struct FolderListing {
     // them; read along with the listing, so that a scan need not look each folder up again.
     QList<int> subFolderAttributes;
     // For each of those subfolders that is a link, the folder it leads to.
-    QHash<QString, FolderIdentity> linkTargets;
+    QHash<QString, FileIdentity> linkTargets;
     // The regular files in it (links to them included), hidden ones too. Names that cannot be
     // written as text are left out.
     QStringList files;
@@ -62,7 +65,7 @@ public:
     virtual FolderListing listing(const QString& folder, const ListingPause& pause = {},
                                   const NameFilter& readable = {}) const = 0;
     // The folder a path leads to. Throws like attributes.
-    virtual FolderIdentity identity(const QString& path) const = 0;
+    virtual FileIdentity identity(const QString& path) const = 0;
     // True when the path opens for reading and is not a folder; never fails.
     virtual bool opensForReading(const QString& path) const = 0;
     // Of the names of regular files in one folder, those that this process may read, in the

@@ -45,7 +45,7 @@ FolderListing ScriptedFileSystem::listing(const QString& folder, const ListingPa
     return found;
 }
 
-FolderIdentity ScriptedFileSystem::identity(const QString& path) const {
+FileIdentity ScriptedFileSystem::identity(const QString& path) const {
     const auto same = sameFolders.constFind(key(path));
     return RealFileSystem().identity(same != sameFolders.cend() ? same.value() : path);
 }

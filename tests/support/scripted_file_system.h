@@ -35,7 +35,7 @@ public:
     bool isRoot(const QString& folder) const override;
     FolderListing listing(const QString& folder, const ListingPause& pause,
                           const NameFilter& readable) const override;
-    FolderIdentity identity(const QString& path) const override;
+    FileIdentity identity(const QString& path) const override;
     bool opensForReading(const QString& path) const override;
     QStringList namesThatOpen(const QString& folder, const QStringList& names) const override;
 
