@@ -50,7 +50,6 @@ QStringList FolderEntriesToAdd(const QString& folder, const QStringList& names,
 
 void AddFolderEntries(FileListModel& list, const QString& folder, const QStringList& names,
                       const FileSystem& fileSystem) {
-    constexpr qsizetype NamesPerSlice = 4096;
     for (qsizetype first = 0; first < names.size(); first += NamesPerSlice) {
         if (first > 0)
             YieldToWindowEvents();

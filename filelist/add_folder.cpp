@@ -5,10 +5,6 @@
 #include "platform/app_error.h"
 
 namespace {
-// A folder's names are tested a slice at a time so that a folder of many files cannot hold the
-// window.
-constexpr qsizetype NamesPerSlice = 4096;
-
 // Reading and sorting a folder of many names pauses for the window's events as well.
 const ListingPause YieldDuringListing = YieldToWindowEvents;
 

@@ -14,6 +14,10 @@ class Prompts;
 // and the longest name a subfolder may have to be taken, are one less than this.
 inline constexpr qsizetype FolderPathLimit = 260;
 
+// A folder's names are tested and added a slice at a time, so that a folder of many files cannot
+// hold the window.
+inline constexpr qsizetype NamesPerSlice = 4096;
+
 // True for a name holding a character that marks a folder as unusable: a code point below 32,
 // from 127 to 159, or "?".
 bool HasBadNameCharacters(const QString& name);

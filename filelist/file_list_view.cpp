@@ -124,12 +124,12 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-// Dropping files is the window's business, not the view's own item drag and drop.
 void FileListView::acceptAsCopy(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
+// Dropping files is the window's business, not the view's own item drag and drop.
 void FileListView::dragEnterEvent(QDragEnterEvent* event) {
     m_dragHoldsFiles = AcceptsDrop(event->mimeData());
     if (m_dragHoldsFiles)
