@@ -9,11 +9,10 @@ QString PathKey(const QString& path) {
 
 QString ListedFiles::replacedBy(const QString& output, const QStringList& entries,
                                 quint64 revision) {
-    if (!m_hasPaths || m_pathsRevision != revision) {
+    if (m_pathsRevision != revision) {
         m_byPath.clear();
         for (const QString& entry : entries)
             m_byPath.insert(PathKey(entry), entry);
-        m_hasPaths = true;
         m_pathsRevision = revision;
     }
     if (const auto listed = m_byPath.constFind(PathKey(output)); listed != m_byPath.cend())
@@ -22,12 +21,11 @@ QString ListedFiles::replacedBy(const QString& output, const QStringList& entrie
     const auto outputFile = IdentityOf(output);
     if (!outputFile)
         return {};
-    if (!m_hasIdentities || m_identitiesRevision != revision) {
+    if (m_identitiesRevision != revision) {
         m_byIdentity.clear();
         for (const QString& entry : entries)
             if (const auto identity = IdentityOf(entry))
                 m_byIdentity.insert(*identity, entry);
-        m_hasIdentities = true;
         m_identitiesRevision = revision;
     }
     return m_byIdentity.value(*outputFile);

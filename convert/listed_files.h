@@ -3,9 +3,9 @@
 #include "convert/file_identity.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The files the list names, by path text and by the file each path leads to, so that no output
 // ever replaces a listed file. Derived again only when the list has changed; the identities
@@ -17,10 +17,9 @@ public:
     QString replacedBy(const QString& output, const QStringList& entries, quint64 revision);
 
 private:
-    quint64 m_pathsRevision = 0;
-    quint64 m_identitiesRevision = 0;
-    bool m_hasPaths = false;
-    bool m_hasIdentities = false;
+    // The revisions the two tables were derived at; none before they first are.
+    std::optional<quint64> m_pathsRevision;
+    std::optional<quint64> m_identitiesRevision;
     QHash<QString, QString> m_byPath;
     QHash<FileIdentity, QString> m_byIdentity;
 };
