@@ -134,48 +134,51 @@ void ParallelConversion::decide(const QString& source, const QString& output) {
             ChildProcess::start(m_request.encoder, EncoderArguments(source, output),
                                 {.pipeOutput = m_request.watchProgress, .ownProcessGroup = true});
         if (started.process) {
-            auto encoder = std::make_unique<Encoder>();
-            Encoder* const watched = encoder.get();
-            encoder->source = source;
-            encoder->output = output;
-            encoder->child = std::move(started.process);
-            const auto ended = [this, watched] {
-                if (watched->ending || watched->child->readStatus().running())
-                    return;
-                watched->ending = true;
-                // The watch that called must outlive its own signal; the rest waits for the
-                // loop.
-                QMetaObject::invokeMethod(
-                    &m_context, [this, watched] { finish(watched); }, Qt::QueuedConnection);
-            };
-            if (encoder->child->endDescriptor() >= 0) {
-                encoder->endWatch = std::make_unique<QSocketNotifier>(
-                    encoder->child->endDescriptor(), QSocketNotifier::Read);
-                QObject::connect(encoder->endWatch.get(), &QSocketNotifier::activated, &m_context,
-                                 ended);
-            } else {
-                encoder->statusPoll = std::make_unique<QTimer>();
-                QObject::connect(encoder->statusPoll.get(), &QTimer::timeout, &m_context, ended);
-                encoder->statusPoll->start(StatusPollIntervalMs);
-            }
-            if (encoder->child->outputDescriptor() >= 0) {
-                encoder->outputWatch = std::make_unique<QSocketNotifier>(
-                    encoder->child->outputDescriptor(), QSocketNotifier::Read);
-                QObject::connect(encoder->outputWatch.get(), &QSocketNotifier::activated,
-                                 &m_context, [this, watched] { readProgress(*watched); });
-                encoder->outputPause.setSingleShot(true);
-                QObject::connect(&encoder->outputPause, &QTimer::timeout, &m_context,
-                                 [watched] { watched->outputWatch->setEnabled(true); });
-            }
-            m_running.push_back(std::move(encoder));
-            if (progressChanged)
-                progressChanged();
+            watch(source, output, std::move(started.process));
             return;
         }
         reason = EncoderFailureReason(StartFailureOutcome(started.error), output);
     }
     rules.outputs.failed(source);
     tell({FileEnd::Kind::Failed, source, output, reason, false});
+}
+
+void ParallelConversion::watch(const QString& source, const QString& output,
+                               std::unique_ptr<ChildProcess> child) {
+    auto encoder = std::make_unique<Encoder>();
+    Encoder* const watched = encoder.get();
+    encoder->source = source;
+    encoder->output = output;
+    encoder->child = std::move(child);
+    const auto ended = [this, watched] {
+        if (watched->ending || watched->child->readStatus().running())
+            return;
+        watched->ending = true;
+        // The watch that called must outlive its own signal; the rest waits for the loop.
+        QMetaObject::invokeMethod(
+            &m_context, [this, watched] { finish(watched); }, Qt::QueuedConnection);
+    };
+    if (encoder->child->endDescriptor() >= 0) {
+        encoder->endWatch = std::make_unique<QSocketNotifier>(encoder->child->endDescriptor(),
+                                                              QSocketNotifier::Read);
+        QObject::connect(encoder->endWatch.get(), &QSocketNotifier::activated, &m_context, ended);
+    } else {
+        encoder->statusPoll = std::make_unique<QTimer>();
+        QObject::connect(encoder->statusPoll.get(), &QTimer::timeout, &m_context, ended);
+        encoder->statusPoll->start(StatusPollIntervalMs);
+    }
+    if (encoder->child->outputDescriptor() >= 0) {
+        encoder->outputWatch = std::make_unique<QSocketNotifier>(encoder->child->outputDescriptor(),
+                                                                 QSocketNotifier::Read);
+        QObject::connect(encoder->outputWatch.get(), &QSocketNotifier::activated, &m_context,
+                         [this, watched] { readProgress(*watched); });
+        encoder->outputPause.setSingleShot(true);
+        QObject::connect(&encoder->outputPause, &QTimer::timeout, &m_context,
+                         [watched] { watched->outputWatch->setEnabled(true); });
+    }
+    m_running.push_back(std::move(encoder));
+    if (progressChanged)
+        progressChanged();
 }
 
 void ParallelConversion::readProgress(Encoder& encoder) {

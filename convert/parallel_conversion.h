@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class ChildProcess;
+
 // What a conversion without a window works on.
 struct ParallelRequest {
     // The files in list order; they are also the list that no output may replace.
@@ -80,6 +82,8 @@ private:
     bool waitsForRunning(const QString& source, const QString& output) const;
     void startWhatCan();
     void decide(const QString& source, const QString& output);
+    // Runs the file's started encoder until it ends, following its progress when piped.
+    void watch(const QString& source, const QString& output, std::unique_ptr<ChildProcess> child);
     void readProgress(Encoder& encoder);
     void finish(Encoder* encoder);
     void tell(const FileEnd& end);
