@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,8 +69,6 @@ void RestoreChildEndSignal() {
     ::sigaction(SIGCHLD, &standard, nullptr);
 }
 
-constexpr int OutputPipeBytes = 1 << 20;
-
 int OpenPidfd(pid_t pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
@@ -93,15 +92,12 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
 
     SpawnSettings settings;
     posix_spawn_file_actions_addopen(&settings.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    int pipeEnds[2] = {-1, -1};
-    if (options.pipeOutput) {
-        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+    int output = -1;
+    if (options.captureOutput) {
+        output = ::memfd_create("program-output", MFD_CLOEXEC);
+        if (output < 0)
             return {nullptr, errno};
-        // Room for a good while of output, so that a reader that looks in only now and then
-        // never holds the program up.
-        ::fcntl(pipeEnds[1], F_SETPIPE_SZ, OutputPipeBytes);
-        ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-        posix_spawn_file_actions_adddup2(&settings.actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&settings.actions, output, STDOUT_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&settings.actions, STDOUT_FILENO, "/dev/null", O_WRONLY,
                                          0);
@@ -126,35 +122,36 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, argv.front(), &settings.actions, &settings.attributes,
                                     argv.data(), environ);
-    if (pipeEnds[1] >= 0)
-        ::close(pipeEnds[1]);
     if (error != 0) {
-        if (pipeEnds[0] >= 0)
-            ::close(pipeEnds[0]);
+        if (output >= 0)
+            ::close(output);
         return {nullptr, error};
     }
-    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), pipeEnds[0])), 0};
+    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), output)), 0};
 }
 
 QByteArray ChildProcess::readOutput() {
     QByteArray text;
     if (m_output < 0)
         return text;
+    // The program writes at the offset it shares with our descriptor; we read at our own.
+    const off_t readBefore = m_outputRead;
     char chunk[16384];
     for (;;) {
-        const ssize_t count = ::read(m_output, chunk, sizeof chunk);
+        const ssize_t count = ::pread(m_output, chunk, sizeof chunk, m_outputRead);
         if (count > 0) {
             text.append(chunk, count);
+            m_outputRead += count;
             continue;
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count == 0 || errno != EAGAIN) {
-            ::close(m_output);
-            m_output = -1;
-        }
-        return text;
+        break;
     }
+    if (!text.isEmpty())
+        ::fallocate(m_output, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, readBefore,
+                    m_outputRead - readBefore);
+    return text;
 }
 
 ChildProcess::~ChildProcess() {

@@ -29,8 +29,10 @@ struct StartResult {
 
 // What a start may do beyond the plain one.
 struct StartOptions {
-    // Gives the program's standard output to us through a pipe instead of /dev/null.
-    bool pipeOutput = false;
+    // Keeps the program's standard output for us to read instead of sending it to /dev/null.
+    // It goes to a file in memory, not a pipe: a pipe breaks when we are gone and the program's
+    // next write would end it, while the program must run to its own end whatever becomes of us.
+    bool captureOutput = false;
     // Starts the program in a process group of its own, so that an interrupt typed at the
     // terminal reaches only us and we decide what becomes of the program.
     bool ownProcessGroup = false;
@@ -52,11 +54,11 @@ public:
     pid_t pid() const { return m_pid; }
     // Becomes readable when the program ends; -1 when the system offers no such descriptor.
     int endDescriptor() const { return m_pidfd; }
-    // The non-blocking read end of the output pipe; -1 without one, or once it is closed.
-    int outputDescriptor() const { return m_output; }
+    // True when the program's output is captured.
+    bool capturesOutput() const { return m_output >= 0; }
 
-    // What the program has written to the pipe so far and not yet read, without waiting. At
-    // the end of its output the pipe is closed and outputDescriptor() answers -1.
+    // What the program has written of its captured output since the last call, without
+    // waiting; empty without a capture. Memory for what has been read is given back.
     QByteArray readOutput();
 
     // Reads the exit status without waiting. Once the end has been seen it stays known.
@@ -70,7 +72,8 @@ private:
     bool hasEnded() const;
 
     pid_t m_pid;
-    int m_pidfd; // -1 when the system offers none; then every pause takes its full time
-    int m_output;
+    int m_pidfd;  // -1 when the system offers none; then every pause takes its full time
+    int m_output; // the captured output, -1 without one
+    off_t m_outputRead = 0;
     ProcessStatus m_status{ProcessStatus::State::Running, 0};
 };

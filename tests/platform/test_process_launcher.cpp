@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -192,33 +193,67 @@ private slots:
         WaitForEnd(*next.process);
     }
 
-    void pipedOutputArrivesWholeAndEnds() {
+    void capturedOutputArrivesWholeInPieces() {
         QTemporaryDir folder;
-        // Many small writes, then a pause before the last line so that reads in between find
-        // the pipe empty but open.
-        const QString program =
-            WriteShellScript(folder.filePath(QStringLiteral("program")),
-                             "i=0; while [ $i -lt 6000 ]; do printf 'Pos: %04d (%d%%)\\r' $i "
-                             "$((i / 60)); i=$((i+1)); done; echo >&2 'error stream'; "
-                             "sleep 0.5; printf 'last\\n'");
+        // The program writes half its output, then waits for the test to read that half before
+        // it writes the rest, so that reads meet the output both in the middle and at its end.
+        const QString gate = folder.filePath(QStringLiteral("gate"));
+        QVERIFY(::mkfifo(QFile::encodeName(gate).constData(), 0600) == 0);
+        const QString program = WriteShellScript(
+            folder.filePath(QStringLiteral("program")),
+            "i=0; while [ $i -lt 6000 ]; do printf 'Pos: %04d (%d%%)\\r' $i $((i / 60)); "
+            "[ $i = 2999 ] && read x < '" +
+                gate.toUtf8() + "'; i=$((i+1)); done; echo >&2 'error stream'; printf 'last\\n'");
         StartResult started =
-            ChildProcess::start(program, {}, {.pipeOutput = true, .ownProcessGroup = false});
+            ChildProcess::start(program, {}, {.captureOutput = true, .ownProcessGroup = false});
         QVERIFY(started.process);
         ChildProcess& child = *started.process;
-        QVERIFY(child.outputDescriptor() >= 0);
+        QVERIFY(child.capturesOutput());
         QByteArray output;
         const QDeadlineTimer deadline(30000);
-        while (child.outputDescriptor() >= 0 && !deadline.hasExpired()) {
+        while (!output.endsWith("Pos: 2999 (49%)\r") && !deadline.hasExpired()) {
             output += child.readOutput();
-            child.pause(20);
+            child.pause(10);
         }
-        QCOMPARE(child.outputDescriptor(), -1);
+        QVERIFY(output.endsWith("Pos: 2999 (49%)\r"));
+        QFile release(gate);
+        QVERIFY(release.open(QIODevice::WriteOnly));
+        release.write("go\n");
+        release.close();
+        QCOMPARE(WaitForEnd(child).state, ProcessStatus::State::Exited);
+        output += child.readOutput();
         QVERIFY(output.startsWith("Pos: 0000 (0%)\rPos: 0001 (0%)\r"));
         QVERIFY(output.endsWith("Pos: 5999 (99%)\rlast\n"));
         QCOMPARE(output.count('\r'), 6000);
         QVERIFY(!output.contains("error stream"));
-        QCOMPARE(WaitForEnd(child).state, ProcessStatus::State::Exited);
         QCOMPARE(child.readOutput(), QByteArray());
+    }
+
+    // A program whose output is captured must not die of our death: no pipe breaks under it.
+    void programWritesOnAfterItsReaderIsGone() {
+        QTemporaryDir folder;
+        const QString gate = folder.filePath(QStringLiteral("gate"));
+        const QString finished = folder.filePath(QStringLiteral("finished"));
+        QVERIFY(::mkfifo(QFile::encodeName(gate).constData(), 0600) == 0);
+        const QString program = WriteShellScript(
+            folder.filePath(QStringLiteral("program")),
+            "read x < '" + gate.toUtf8() +
+                "'; i=0; while [ $i -lt 2000 ]; do printf 'Pos: %04d\\r' $i; i=$((i+1)); done; "
+                "echo whole > '" +
+                finished.toUtf8() + ".new' && mv '" + finished.toUtf8() + ".new' '" +
+                finished.toUtf8() + "'");
+        StartResult started =
+            ChildProcess::start(program, {}, {.captureOutput = true, .ownProcessGroup = true});
+        QVERIFY(started.process);
+        started.process.reset();
+        QFile release(gate);
+        QVERIFY(release.open(QIODevice::WriteOnly));
+        release.write("go\n");
+        release.close();
+        const QDeadlineTimer deadline(30000);
+        while (!QFile::exists(finished) && !deadline.hasExpired())
+            QTest::qWait(10);
+        QCOMPARE(ReadAll(finished), QByteArray("whole\n"));
     }
 
     void ownProcessGroupIsTheProgramsOwn_data() {
@@ -230,7 +265,7 @@ private slots:
         QFETCH(bool, ownGroup);
         StartResult started =
             ChildProcess::start(QStringLiteral("/bin/sleep"), {QStringLiteral("5")},
-                                {.pipeOutput = false, .ownProcessGroup = ownGroup});
+                                {.captureOutput = false, .ownProcessGroup = ownGroup});
         QVERIFY(started.process);
         const pid_t pid = started.process->pid();
         QCOMPARE(::getpgid(pid), ownGroup ? pid : ::getpgrp());
