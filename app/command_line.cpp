@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
 #include "convert/conversion_batch.h"
+#include "convert/file_rules.h"
 #include "convert/parallel_conversion.h"
 #include "filelist/path_expansion.h"
+#include "platform/open_file_limit.h"
 #include "platform/prompts.h"
 
 #include <QCommandLineParser>
@@ -25,11 +27,13 @@ const char* const HelpText =
     "\n"
     "Each PATH that is a file is converted as given; a folder is searched with all its\n"
     "subfolders for files ending in .EXT. Every file prints one line when it ends, then a\n"
-    "summary follows.\n"
+    "summary follows. An AVI file is written as NAME.avi.XXXXXX.part beside its final name and\n"
+    "takes that name only once it is whole.\n"
     "\n"
     "Ctrl+C (or a termination request) starts no further file: the running encoders finish\n"
     "their files, which are reported, and the files not started are counted. Press Ctrl+C again\n"
-    "to quit at once; the running encoders then finish their files unreported.\n"
+    "to quit at once; the running encoders then finish their files unreported, and those keep\n"
+    "their .part names.\n"
     "\n"
     "Exit status: 0 all converted, 1 a file failed, 2 usage error, 3 encoder not found,\n"
     "130 stopped by Ctrl+C.";
@@ -215,6 +219,15 @@ int RunConvertCommand() {
     if (!CanRunEncoder(encoder)) {
         std::fprintf(stderr, "reelwright-converter: Encoder not found: %s\n", qPrintable(encoder));
         return ConvertExit::EncoderNotFound;
+    }
+
+    const int allowedJobs = JobsWithinDescriptors(jobCount, FreeFileDescriptors());
+    if (allowedJobs < jobCount) {
+        std::fprintf(stderr,
+                     "reelwright-converter: running %d encoders at once, not %d: the limit on "
+                     "open files allows no more\n",
+                     allowedJobs, jobCount);
+        jobCount = allowedJobs;
     }
 
     QStringList absolute;

@@ -15,6 +15,21 @@ void AppendSection(QString& message, const QString& heading, const QStringList& 
 }
 } // namespace
 
+void BatchReport::add(const FileEnd& end) {
+    switch (end.kind) {
+    case FileEnd::Kind::Converted:
+        if (end.withoutSound)
+            withoutSound.append(end.source);
+        break;
+    case FileEnd::Kind::Failed:
+        failed.append({end.source, end.reason});
+        break;
+    case FileEnd::Kind::Repeated:
+        repeated.append(end.source);
+        break;
+    }
+}
+
 QString BatchEndMessage(const BatchReport& report) {
     QString message = QStringLiteral("Done.");
     QStringList failures;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/file_end.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,9 @@ struct BatchReport {
     QStringList withoutSound;
     // Later entries of a source that an earlier entry converted.
     QStringList repeated;
+
+    // Adds what one entry's end has to tell.
+    void add(const FileEnd& end);
 };
 
 // The closing message: "Done." alone when every handled file converted with its sound;

@@ -1,10 +1,8 @@
 #include "convert/conversion_batch.h"
 
-#include "convert/avi_file.h"
 #include "convert/batch_host.h"
 #include "convert/error_report.h"
-#include "convert/mp4_file.h"
-#include "convert/output_guard.h"
+#include "convert/file_rules.h"
 #include "convert/progress_sink.h"
 #include "filelist/file_list_model.h"
 #include "platform/event_pump.h"
@@ -12,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
-#include <cstring>
 
 QString EncoderPath(const QString& programFolder, PathStyle style) {
     const QString name =
@@ -49,39 +46,13 @@ int BarPositionFor(int index, int count) {
     return static_cast<int>(std::trunc(static_cast<double>(index) / count * 100.0));
 }
 
-QString EncoderFailureReason(const RunOutcome& outcome, const QString& output) {
-    switch (outcome.kind) {
-    case RunOutcome::Kind::NotStarted:
-        return QStringLiteral("the encoder could not be started (%1)")
-            .arg(QString::fromLocal8Bit(std::strerror(outcome.detail)));
-    case RunOutcome::Kind::Signalled:
-        return QStringLiteral("the encoder was stopped by signal %1 (%2)")
-            .arg(outcome.detail)
-            .arg(QString::fromLocal8Bit(strsignal(outcome.detail)));
-    case RunOutcome::Kind::Unknown:
-        return QStringLiteral("the encoder's result could not be read");
-    case RunOutcome::Kind::Exited:
-        break;
-    }
-    if (outcome.detail != 0)
-        return QStringLiteral("the encoder failed with exit code %1").arg(outcome.detail);
-    const QFileInfo written(output);
-    if (!written.isFile() || written.size() == 0)
-        return QStringLiteral("the encoder wrote no output file");
-    // The encoder ends well even when the disk filled up under it; only a whole file counts.
-    if (!CheckFileBytes(output, IsWholeAvi))
-        return QStringLiteral("the output %1 is incomplete (is the disk full?)").arg(output);
-    return {};
-}
-
-QString OutputFolderRefusal(const QString& folderText) {
-    if (IsFolder(folderText))
-        return {};
-    return QStringLiteral("the output folder \"%1\" does not exist").arg(folderText);
-}
-
-bool ConvertedWithoutSound(const QString& source, const QString& output) {
-    return CheckFileBytes(source, Mp4HasSoundTrack) && !CheckFileBytes(output, AviHasSoundStream);
+QString OutputFor(const QString& source, const OutputChoice& choice) {
+    const QString output = StripExtension(source) + QStringLiteral(".avi");
+    if (choice.toFolder)
+        return OutputInFolder(choice.folderText, output);
+    if (choice.besideSource)
+        return OutputInFolder(GetFolderPart(source), output);
+    return output;
 }
 
 void RunConversionBatch(const BatchContext& context) {
@@ -123,7 +94,7 @@ void RunConversionBatch(const BatchContext& context) {
         int total = 0;
         guard.step(108, [&] { total = list.count(); });
         BatchReport report;
-        OutputGuard outputs;
+        FileRules rules;
 
         for (int i = 1; i <= total; ++i) {
             guard.step(110, [&] { host.showBusy(true); });
@@ -138,10 +109,10 @@ void RunConversionBatch(const BatchContext& context) {
             if (!present)
                 continue;
             // A source listed again is converted once; a failed one is named once.
-            const OutputGuard::Earlier earlier = outputs.earlier(source);
-            if (earlier == OutputGuard::Earlier::Converted)
-                report.repeated.append(source);
-            if (earlier != OutputGuard::Earlier::None)
+            const FileRules::Earlier earlier = rules.earlier(source);
+            if (earlier == FileRules::Earlier::Converted)
+                report.add(rules.repeated(source, {}));
+            if (earlier != FileRules::Earlier::None)
                 continue;
             guard.step(114, [&] { bar.setPosition(BarPositionFor(i, list.count())); });
             guard.step(116, [&] {
@@ -153,18 +124,12 @@ void RunConversionBatch(const BatchContext& context) {
             QString output;
             guard.step(122,
                        [&] { output = StripExtension(source) + QLatin1Char('.') + extension; });
-            // The folder text may have changed since the batch began; an empty or stale one
-            // must not send the output elsewhere, such as to the root folder.
-            QString reason;
             OutputChoice choice;
             if (guard.test(124, [&] {
                     choice = host.outputChoice();
                     return choice.toFolder;
                 })) {
-                guard.step(126, [&] {
-                    reason = OutputFolderRefusal(choice.folderText);
-                    output = OutputInFolder(choice.folderText, output);
-                });
+                guard.step(126, [&] { output = OutputInFolder(choice.folderText, output); });
             } else if (guard.test(128, [&] { return choice.besideSource; })) {
                 guard.step(130, [&] { output = OutputInFolder(GetFolderPart(source), output); });
             }
@@ -174,32 +139,27 @@ void RunConversionBatch(const BatchContext& context) {
             guard.step(134, [&] { arguments = EncoderArguments(source, output); });
             guard.step(138, [&] {
                 ++report.handled;
-                if (reason.isEmpty())
-                    reason = outputs.refusal(source, output, list.entries(), list.revision());
-                if (reason.isEmpty()) {
-                    try {
-                        const RunOutcome outcome = RunAndWait({.program = program,
-                                                               .arguments = arguments,
-                                                               .progress = &bar,
-                                                               .baseText = bar.caption(),
-                                                               .startPosition = bar.position(),
-                                                               .itemCount = list.count()});
-                        reason = EncoderFailureReason(outcome, output);
-                    } catch (...) {
-                        report.failed.append(
-                            {source, QStringLiteral("the wait for the encoder failed")});
-                        outputs.failed(source);
-                        throw;
-                    }
-                }
-                if (!reason.isEmpty()) {
-                    report.failed.append({source, reason});
-                    outputs.failed(source);
+                const QString refused =
+                    rules.refusal(source, output, choice, list.entries(), list.revision());
+                if (!refused.isEmpty()) {
+                    report.add(rules.failed(source, output, refused));
                     return;
                 }
-                outputs.converted(source, output);
-                if (ConvertedWithoutSound(source, output))
-                    report.withoutSound.append(source);
+                rules.started(source, output);
+                RunOutcome outcome;
+                try {
+                    outcome = RunAndWait({.program = program,
+                                          .arguments = arguments,
+                                          .progress = &bar,
+                                          .baseText = bar.caption(),
+                                          .startPosition = bar.position(),
+                                          .itemCount = list.count()});
+                } catch (...) {
+                    report.add(rules.failed(source, output,
+                                            QStringLiteral("the wait for the encoder failed")));
+                    throw;
+                }
+                report.add(rules.ended(source, output, outcome));
             });
         }
 

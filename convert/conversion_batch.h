@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/batch_host.h"
 #include "convert/batch_report.h"
 #include "convert/encoder_runner.h"
 #include "convert/path_helpers.h"
@@ -40,14 +41,8 @@ QString AsFileOperand(const QString& path);
 // doubled separators collapsed once.
 QString OutputInFolder(const QString& folder, const QString& output,
                        PathStyle style = NativePathStyle);
+// Where the output of source goes under the given save option: the choice's folder, the
+// source's own folder, or, with neither chosen, beside the source as its name stands.
+QString OutputFor(const QString& source, const OutputChoice& choice);
 // The bar position for file index of count: the whole part of index / count * 100.
 int BarPositionFor(int index, int count);
-
-// Why a file could not be converted, or empty text when it could: it did not start or end
-// well, or its output is missing, empty or not a whole AVI file.
-QString EncoderFailureReason(const RunOutcome& outcome, const QString& output);
-// The reason to refuse a file when the folder text of "Save results to this folder" names no
-// folder, or empty text.
-QString OutputFolderRefusal(const QString& folderText);
-// True when the source has a sound track and its converted output has none.
-bool ConvertedWithoutSound(const QString& source, const QString& output);

@@ -3,60 +3,61 @@
 #include "convert/conversion_batch.h"
 #include "convert/encoder_progress.h"
 #include "convert/encoder_runner.h"
-#include "convert/file_identity.h"
-#include "convert/output_guard.h"
-#include "convert/path_helpers.h"
-#include "convert/seen_files.h"
+#include "convert/file_rules.h"
+#include "convert/partial_output.h"
 #include "platform/process_launcher.h"
 
+#include <QFile>
 #include <QSocketNotifier>
-#include <QTimer>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 // The list never changes during a run, so one revision stands for it throughout.
 constexpr quint64 ListRevision = 1;
 // An encoder tells its progress many times a second; reading it this often is enough for a
-// display and keeps our own work while waiting small. The pipe holds the output in between.
+// display and keeps our own work while waiting small.
 constexpr int ProgressReadIntervalMs = 200;
 // Without an end descriptor from the system, the status is read this often instead.
 constexpr int StatusPollIntervalMs = 100;
 // Enough of the output's end to hold one progress mark cut in two by a read.
 constexpr qsizetype ProgressTailBytes = 32;
 
-// True when the two paths may lead to one file: the same text in any letter case, or the same
-// name in any case in one folder. Waiting on a doubtful pair costs only time.
-bool MayBeOneFile(const QString& a, const QString& b) {
-    if (CleanAbsolute(a).compare(CleanAbsolute(b), Qt::CaseInsensitive) == 0)
-        return true;
-    if (GetFileNamePart(a).compare(GetFileNamePart(b), Qt::CaseInsensitive) != 0)
-        return false;
-    const auto folder = IdentityOf(GetFolderPart(a));
-    return folder && folder == IdentityOf(GetFolderPart(b));
+// What one running encoder holds: the descriptor that tells its end, and its captured output.
+constexpr int DescriptorsPerEncoder = 2;
+// For the checks of finished files, the partial files being made, and what the libraries open.
+constexpr int SpareDescriptors = 32;
+
+// A start that failed for want of something that a running encoder gives back when it ends.
+bool LacksResource(int error) {
+    return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 } // namespace
 
-struct ParallelConversion::Rules {
-    OutputGuard outputs;
-    // Repeated sources are told once each.
-    SeenFiles toldRepeated;
-};
+int JobsWithinDescriptors(int jobs, int freeDescriptors) {
+    return std::clamp((freeDescriptors - SpareDescriptors) / DescriptorsPerEncoder, 1, jobs);
+}
 
 struct ParallelConversion::Encoder {
     QString source;
     QString output;
-    // Declared before the watches, which must go before the descriptors they watch close.
+    QString partial;
+    // Declared before the watches, which must go before the descriptor they watch closes.
     std::unique_ptr<ChildProcess> child;
     std::unique_ptr<QSocketNotifier> endWatch;
     std::unique_ptr<QTimer> statusPoll;
-    std::unique_ptr<QSocketNotifier> outputWatch;
-    QTimer outputPause;
     QByteArray tail;
     std::optional<int> percent;
     bool ending = false;
 };
 
 ParallelConversion::ParallelConversion(ParallelRequest request)
-    : m_request(std::move(request)), m_rules(std::make_unique<Rules>()) {}
+    : m_request(std::move(request)), m_choice{!m_request.outputFolder.isEmpty(),
+                                              m_request.outputFolder.isEmpty(),
+                                              m_request.outputFolder},
+      m_rules(std::make_unique<FileRules>()) {
+    QObject::connect(&m_progressRead, &QTimer::timeout, &m_context, [this] { readProgress(); });
+}
 
 ParallelConversion::~ParallelConversion() = default;
 
@@ -84,71 +85,70 @@ int ParallelConversion::notStartedCount() const {
     return m_stopping ? static_cast<int>(m_request.sources.size() - m_next) : 0;
 }
 
-QString ParallelConversion::outputFor(const QString& source) const {
-    const QString output = StripExtension(source) + QStringLiteral(".avi");
-    if (m_request.outputFolder.isEmpty())
-        return OutputInFolder(GetFolderPart(source), output);
-    return OutputInFolder(m_request.outputFolder, output);
-}
-
-bool ParallelConversion::waitsForRunning(const QString& source, const QString& output) const {
-    for (const auto& encoder : m_running)
-        if (MayBeOneFile(encoder->source, source) || MayBeOneFile(encoder->output, output))
-            return true;
-    return false;
-}
-
 void ParallelConversion::startWhatCan() {
     const qsizetype jobs = std::max(1, m_request.jobs);
     while (!m_stopping && m_next < m_request.sources.size() &&
            static_cast<qsizetype>(m_running.size()) < jobs) {
         const QString source = m_request.sources[m_next];
-        const QString output = outputFor(source);
-        if (waitsForRunning(source, output))
+        const QString output = OutputFor(source, m_choice);
+        if (m_rules->mustWait(source, output) || decide(source, output) == Start::Later)
             break;
         ++m_next;
-        decide(source, output);
     }
     if (m_running.empty())
         m_loop.quit();
 }
 
-void ParallelConversion::decide(const QString& source, const QString& output) {
-    Rules& rules = *m_rules;
-    // A failed source listed again is not tried again, and was named once already.
-    const OutputGuard::Earlier earlier = rules.outputs.earlier(source);
-    if (earlier == OutputGuard::Earlier::Converted && !rules.toldRepeated.contains(source)) {
-        rules.toldRepeated.add(source);
-        tell({FileEnd::Kind::Repeated, source, output, {}, false});
+ParallelConversion::Start ParallelConversion::decide(const QString& source, const QString& output) {
+    FileRules& rules = *m_rules;
+    switch (rules.earlier(source)) {
+    case FileRules::Earlier::Converted:
+        tell(rules.repeated(source, output));
+        return Start::Decided;
+    case FileRules::Earlier::Failed:
+        return Start::Decided;
+    case FileRules::Earlier::None:
+        break;
     }
-    if (earlier != OutputGuard::Earlier::None)
-        return;
-    // The folder may be gone since the run began.
-    QString reason;
-    if (!m_request.outputFolder.isEmpty())
-        reason = OutputFolderRefusal(m_request.outputFolder);
-    if (reason.isEmpty())
-        reason = rules.outputs.refusal(source, output, m_request.sources, ListRevision);
-    if (reason.isEmpty()) {
-        StartResult started =
-            ChildProcess::start(m_request.encoder, EncoderArguments(source, output),
-                                {.pipeOutput = m_request.watchProgress, .ownProcessGroup = true});
+    const QString refused =
+        rules.refusal(source, output, m_choice, m_request.sources, ListRevision);
+    if (!refused.isEmpty()) {
+        tell(rules.failed(source, output, refused));
+        return Start::Decided;
+    }
+
+    const PartialOutput partial = CreatePartialOutput(output);
+    int error = partial.error;
+    if (!partial.path.isEmpty()) {
+        StartResult started = ChildProcess::start(
+            m_request.encoder, EncoderArguments(source, partial.path),
+            {.captureOutput = m_request.watchProgress, .ownProcessGroup = true});
         if (started.process) {
-            watch(source, output, std::move(started.process));
-            return;
+            rules.started(source, output);
+            watch(source, output, partial.path, std::move(started.process));
+            return Start::Running;
         }
-        reason = EncoderFailureReason(StartFailureOutcome(started.error), output);
+        error = started.error;
+        QFile::remove(partial.path);
     }
-    rules.outputs.failed(source);
-    tell({FileEnd::Kind::Failed, source, output, reason, false});
+    if (LacksResource(error) && !m_running.empty())
+        return Start::Later;
+    const QString reason =
+        partial.path.isEmpty()
+            ? QStringLiteral("no file to write its output into could be made beside %1 (%2)")
+                  .arg(output, QString::fromLocal8Bit(std::strerror(error)))
+            : EncoderFailureReason(StartFailureOutcome(error), partial.path);
+    tell(rules.failed(source, output, reason));
+    return Start::Decided;
 }
 
-void ParallelConversion::watch(const QString& source, const QString& output,
+void ParallelConversion::watch(const QString& source, const QString& output, const QString& partial,
                                std::unique_ptr<ChildProcess> child) {
     auto encoder = std::make_unique<Encoder>();
     Encoder* const watched = encoder.get();
     encoder->source = source;
     encoder->output = output;
+    encoder->partial = partial;
     encoder->child = std::move(child);
     const auto ended = [this, watched] {
         if (watched->ending || watched->child->readStatus().running())
@@ -167,32 +167,26 @@ void ParallelConversion::watch(const QString& source, const QString& output,
         QObject::connect(encoder->statusPoll.get(), &QTimer::timeout, &m_context, ended);
         encoder->statusPoll->start(StatusPollIntervalMs);
     }
-    if (encoder->child->outputDescriptor() >= 0) {
-        encoder->outputWatch = std::make_unique<QSocketNotifier>(encoder->child->outputDescriptor(),
-                                                                 QSocketNotifier::Read);
-        QObject::connect(encoder->outputWatch.get(), &QSocketNotifier::activated, &m_context,
-                         [this, watched] { readProgress(*watched); });
-        encoder->outputPause.setSingleShot(true);
-        QObject::connect(&encoder->outputPause, &QTimer::timeout, &m_context,
-                         [watched] { watched->outputWatch->setEnabled(true); });
-    }
+    if (encoder->child->capturesOutput() && !m_progressRead.isActive())
+        m_progressRead.start(ProgressReadIntervalMs);
     m_running.push_back(std::move(encoder));
     if (progressChanged)
         progressChanged();
 }
 
-void ParallelConversion::readProgress(Encoder& encoder) {
-    encoder.outputWatch->setEnabled(false);
-    encoder.tail += encoder.child->readOutput();
-    const std::optional<int> percent = ProgressPercentIn(encoder.tail);
-    encoder.tail = encoder.tail.right(ProgressTailBytes);
-    if (percent && percent != encoder.percent) {
-        encoder.percent = percent;
-        if (progressChanged)
-            progressChanged();
+void ParallelConversion::readProgress() {
+    bool changed = false;
+    for (const auto& encoder : m_running) {
+        encoder->tail += encoder->child->readOutput();
+        const std::optional<int> percent = ProgressPercentIn(encoder->tail);
+        encoder->tail = encoder->tail.right(ProgressTailBytes);
+        if (percent && percent != encoder->percent) {
+            encoder->percent = percent;
+            changed = true;
+        }
     }
-    if (encoder.child->outputDescriptor() >= 0 && !encoder.ending)
-        encoder.outputPause.start(ProgressReadIntervalMs);
+    if (changed && progressChanged)
+        progressChanged();
 }
 
 void ParallelConversion::finish(Encoder* encoder) {
@@ -200,22 +194,17 @@ void ParallelConversion::finish(Encoder* encoder) {
                                     [encoder](const auto& item) { return item.get() == encoder; });
     std::unique_ptr<Encoder> ended = std::move(*found);
     m_running.erase(found);
+    if (m_running.empty())
+        m_progressRead.stop();
 
-    Rules& rules = *m_rules;
-    const QString reason =
-        EncoderFailureReason(OutcomeOf(ended->child->readStatus()), ended->output);
-    if (reason.isEmpty()) {
-        rules.outputs.converted(ended->source, ended->output);
-        tell({FileEnd::Kind::Converted,
-              ended->source,
-              ended->output,
-              {},
-              ConvertedWithoutSound(ended->source, ended->output)});
-    } else {
-        rules.outputs.failed(ended->source);
-        tell({FileEnd::Kind::Failed, ended->source, ended->output, reason, false});
-    }
+    // Its descriptors go back before its file is checked, which needs one of them when every
+    // other is taken by running encoders.
+    const RunOutcome outcome = OutcomeOf(ended->child->readStatus());
+    const QString source = ended->source;
+    const QString output = ended->output;
+    const QString partial = ended->partial;
     ended.reset();
+    tell(m_rules->ended(source, output, outcome, partial));
     startWhatCan();
 }
 

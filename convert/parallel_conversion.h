@@ -1,15 +1,20 @@
 #pragma once
 
+#include "convert/batch_host.h"
+#include "convert/file_end.h"
+
 #include <QEventLoop>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class ChildProcess;
+class FileRules;
 
 // What a conversion without a window works on.
 struct ParallelRequest {
@@ -24,21 +29,9 @@ struct ParallelRequest {
     bool watchProgress = false;
 };
 
-// How one file of the list ended.
-struct FileEnd {
-    enum class Kind {
-        Converted,
-        Failed,
-        // A later entry of a source an earlier entry converted; told once per source.
-        Repeated
-    };
-    Kind kind = Kind::Failed;
-    QString source;
-    QString output;
-    QString reason;
-    // Converted, but the output holds no sound although the source has a sound track.
-    bool withoutSound = false;
-};
+// The most encoders that freeDescriptors open files allow at once, at least one: each running
+// encoder holds some of ours, and the checks of finished files need a few more.
+int JobsWithinDescriptors(int jobs, int freeDescriptors);
 
 // A file whose encoder is running.
 struct RunningFile {
@@ -47,10 +40,12 @@ struct RunningFile {
     std::optional<int> percent;
 };
 
-// Converts a list of files with up to jobs encoders at once, on the calling thread, deciding
-// every file as the window's batch does one after the other: files start strictly in list
-// order, and a file whose source or output is that of a running file waits for it to end, so
-// that the output guard and the repeated-entry rule see what they would see in the window.
+// Converts a list of files with up to jobs encoders at once, on the calling thread. Files start
+// strictly in list order and are decided by the same rules as the window's batch; a file that
+// those rules say may meet a running file waits for it to end, so every file is decided as it
+// would be one after the other. Each encoder writes a partial file that is renamed to its output
+// only when whole. A start that fails for want of a system resource while other encoders run
+// waits for one of them to end and is tried again.
 class ParallelConversion {
 public:
     explicit ParallelConversion(ParallelRequest request);
@@ -58,7 +53,7 @@ public:
     ParallelConversion(const ParallelConversion&) = delete;
     ParallelConversion& operator=(const ParallelConversion&) = delete;
 
-    // Called as each file ends, in the order they end.
+    // Called as each entry ends, in the order they end.
     std::function<void(const FileEnd&)> fileEnded;
     // Called when a file starts or ends, or an encoder tells a new percent.
     std::function<void()> progressChanged;
@@ -70,31 +65,32 @@ public:
     bool stopping() const { return m_stopping; }
 
     std::vector<RunningFile> running() const;
-    // The files that have ended, repeated ones left out.
+    // The files that have ended, repeated entries left out.
     int doneCount() const { return m_done; }
     // The files not started because starting stopped.
     int notStartedCount() const;
 
 private:
     struct Encoder;
+    enum class Start { Decided, Running, Later };
 
-    QString outputFor(const QString& source) const;
-    bool waitsForRunning(const QString& source, const QString& output) const;
     void startWhatCan();
-    void decide(const QString& source, const QString& output);
-    // Runs the file's started encoder until it ends, following its progress when piped.
-    void watch(const QString& source, const QString& output, std::unique_ptr<ChildProcess> child);
-    void readProgress(Encoder& encoder);
+    Start decide(const QString& source, const QString& output);
+    // Runs the file's started encoder until it ends.
+    void watch(const QString& source, const QString& output, const QString& partial,
+               std::unique_ptr<ChildProcess> child);
+    void readProgress();
     void finish(Encoder* encoder);
     void tell(const FileEnd& end);
 
-    struct Rules;
     ParallelRequest m_request;
-    std::unique_ptr<Rules> m_rules;
+    OutputChoice m_choice;
+    std::unique_ptr<FileRules> m_rules;
     std::vector<std::unique_ptr<Encoder>> m_running;
     qsizetype m_next = 0;
     int m_done = 0;
     bool m_stopping = false;
     QObject m_context;
+    QTimer m_progressRead;
     QEventLoop m_loop;
 };

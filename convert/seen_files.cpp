@@ -6,6 +6,10 @@ void SeenFiles::add(const QString& path) {
         m_files.insert(*identity);
 }
 
+void SeenFiles::addFile(const FileIdentity& file) {
+    m_files.insert(file);
+}
+
 bool SeenFiles::contains(const QString& path) const {
     if (m_paths.contains(CleanAbsolute(path)))
         return true;

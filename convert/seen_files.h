@@ -9,6 +9,8 @@
 class SeenFiles {
 public:
     void add(const QString& path);
+    // A file met under a name that may no longer lead to it.
+    void addFile(const FileIdentity& file);
     bool contains(const QString& path) const;
 
 private:

@@ -1,3 +1,4 @@
+#include "support/command_line_run.h"
 #include "support/media.h"
 
 #include <QDir>
@@ -8,53 +9,6 @@
 
 namespace {
 const QStringList AviStreams = {QStringLiteral("video:h264"), QStringLiteral("audio:pcm_s16le")};
-
-const QString Program = QStringLiteral(REEL_PROGRAM_DIR "/reelwright-converter");
-
-struct Run {
-    int exitCode = -1;
-    QStringList lines;
-    QString errors;
-};
-
-// The program as a script or a shell would start it: no display, no Qt settings, and a home
-// and configuration folder of its own that must stay empty.
-class CommandLine {
-public:
-    CommandLine() {
-        QDir(root.path()).mkpath(QStringLiteral("config"));
-        QDir(root.path()).mkpath(QStringLiteral("work"));
-    }
-
-    QString config() const { return root.filePath(QStringLiteral("config")); }
-    QString work() const { return root.filePath(QStringLiteral("work")); }
-    QString folder(const QString& name) const {
-        const QString path = root.filePath(QStringLiteral("work/") + name);
-        QDir().mkpath(path);
-        return path;
-    }
-
-    Run run(const QStringList& arguments, const QString& program = Program) const {
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-        environment.insert(QStringLiteral("HOME"), root.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(work());
-        process.start(program, arguments);
-        Run result;
-        if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.exitCode = process.exitCode();
-        result.lines = QString::fromUtf8(process.readAllStandardOutput())
-                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        result.errors = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
-
-    QTemporaryDir root;
-};
 
 QStringList Sorted(QStringList lines) {
     lines.sort();
@@ -89,7 +43,7 @@ private slots:
                                   : QStringList{QStringLiteral("--output-folder"), out};
         // Relative to the current folder, and a folder given twice.
         arguments += {QStringLiteral("loose/single.mp4"), tree, QStringLiteral("tree")};
-        const Run run = command.run(arguments);
+        const CommandRun run = command.run(arguments);
 
         QCOMPARE(run.exitCode, 0);
         // Named as the window names them: beside a source, the folder part keeps its own
@@ -136,7 +90,7 @@ private slots:
         for (const QString& name : names.first(4))
             arguments.append(sources + QLatin1Char('/') + name);
         // Relative, and beginning with "-" once the current folder is its folder.
-        Run run = command.run(arguments);
+        CommandRun run = command.run(arguments);
         QCOMPARE(run.exitCode, 0);
         QDir work(command.work());
         QVERIFY(QFile::rename(work.filePath(dashed), work.filePath(QStringLiteral("-lead.mp4"))));
@@ -174,7 +128,7 @@ private slots:
         text.write("not a video\n");
         text.close();
         QVERIFY(MakeMp4(sources + QStringLiteral("/good.mp4")));
-        const Run run = command.run(
+        const CommandRun run = command.run(
             QStringList{QStringLiteral("--convert"), QStringLiteral("--output-folder"), out} +
             options +
             QStringList{sources + QStringLiteral("/x.mp4"), sources + QStringLiteral("/good.mp4"),
@@ -220,7 +174,7 @@ private slots:
         QFETCH(QStringList, arguments);
         CommandLine command;
         QVERIFY(MakeMp4(command.work() + QStringLiteral("/clip.mp4")));
-        const Run run = command.run(arguments);
+        const CommandRun run = command.run(arguments);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.lines.isEmpty());
         QVERIFY(run.errors.contains(QStringLiteral("--help")));
@@ -233,14 +187,40 @@ private slots:
         // The program folder as installed, but without the encoder beside the program.
         const QString programFolder = command.folder(QStringLiteral("program"));
         const QString program = programFolder + QStringLiteral("/reelwright-converter");
-        QVERIFY(QFile::copy(Program, program));
+        QVERIFY(QFile::copy(ConverterProgram, program));
         QVERIFY(MakeMp4(command.work() + QStringLiteral("/clip.mp4")));
-        const Run run = command.run({QStringLiteral("--convert"), QStringLiteral("--beside-source"),
-                                     QStringLiteral("clip.mp4")},
-                                    program);
+        const CommandRun run =
+            command.run({QStringLiteral("--convert"), QStringLiteral("--beside-source"),
+                         QStringLiteral("clip.mp4")},
+                        program);
         QCOMPARE(run.exitCode, 3);
         QVERIFY(run.errors.contains(programFolder + QStringLiteral("/mencoder")));
         QVERIFY(!QFile::exists(command.work() + QStringLiteral("/clip.avi")));
+    }
+
+    void jobsBeyondTheOpenFileLimitAreLowered() {
+        CommandLine command;
+        const QString src = command.folder(QStringLiteral("src"));
+        const QString out = command.folder(QStringLiteral("out"));
+        QStringList sources;
+        for (int i = 1; i <= 3; ++i) {
+            sources.append(src + QStringLiteral("/clip%1.mp4").arg(i));
+            QVERIFY(MakeMp4(sources.last()));
+        }
+        // A hard limit too, so that the program cannot raise its own.
+        const CommandRun run =
+            command.run(QStringList{QStringLiteral("--nofile=64:64"), ConverterProgram,
+                                    QStringLiteral("--convert"), QStringLiteral("--jobs"),
+                                    QStringLiteral("500"), QStringLiteral("--output-folder"), out} +
+                            sources,
+                        QStringLiteral("/usr/bin/prlimit"));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors.count(QStringLiteral("encoders at once, not 500: the limit on open "
+                                                 "files allows no more")),
+                 1);
+        QCOMPARE(run.lines.last(), QStringLiteral("3 converted, 0 failed"));
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(ProbeStreams(out + QStringLiteral("/clip%1.avi").arg(i)), AviStreams);
     }
 
     void parallelRunsDecideAsOneAtATime() {
@@ -272,7 +252,7 @@ private slots:
             const QString out = command.folder(QStringLiteral("out") + jobs);
             // A file listed last stands where an earlier file would write.
             QFile::copy(first + QStringLiteral("/part3.mp4"), out + QStringLiteral("/part3.avi"));
-            const Run run = command.run(
+            const CommandRun run = command.run(
                 QStringList{QStringLiteral("--convert"), QStringLiteral("--output-folder"), out,
                             QStringLiteral("--jobs"), jobs} +
                 arguments + QStringList{out + QStringLiteral("/part3.avi")});

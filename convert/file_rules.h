@@ -1,0 +1,88 @@
+#pragma once
+
+#include "convert/batch_host.h"
+#include "convert/encoder_runner.h"
+#include "convert/file_end.h"
+#include "convert/file_identity.h"
+#include "convert/listed_files.h"
+#include "convert/seen_files.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The one rule for every file of a batch, however many encoders run: the window asks it about
+// each entry one after the other, the command line about several at once. An output is never
+// written over its own source, a listed file, anything that is not a plain file, or an output
+// of this batch; a source listed again is converted once and a failed one is not tried again.
+// Files are known by path and by identity, running ones included, so that files run side by
+// side are decided exactly as they would be one after the other.
+class FileRules {
+public:
+    // What an earlier entry of the same source decided.
+    enum class Earlier {
+        None,
+        // Converted it: this entry is told as repeated.
+        Converted,
+        // Failed with it: this entry is passed over without a word, the failure being told.
+        Failed
+    };
+    Earlier earlier(const QString& source) const;
+
+    // True while a running file may be this one's source or output, or the other way round:
+    // deciding it now could differ from deciding it after that file. Never true when files run
+    // one after the other.
+    bool mustWait(const QString& source, const QString& output) const;
+
+    // Why output must not be written for source, or empty text. choice is the save option as it
+    // stands now; entries and revision are the list as it stands now.
+    QString refusal(const QString& source, const QString& output, const OutputChoice& choice,
+                    const QStringList& entries, quint64 revision);
+
+    // Records that the encoder now writes source's output. Call before it starts writing.
+    void started(const QString& source, const QString& output);
+
+    // Decides how a started file ended: the encoder's outcome, then the whole written file.
+    // written is where the encoder wrote, output its final name: when they differ, a whole file
+    // is renamed to output and anything else is removed, so that no cut file ever stands under
+    // output and an older file there survives a failure.
+    FileEnd ended(const QString& source, const QString& output, const RunOutcome& outcome,
+                  const QString& written = {});
+    // Records a file that failed before or without its encoder ending, for reason.
+    FileEnd failed(const QString& source, const QString& output, const QString& reason);
+    // The end of an entry whose source an earlier entry converted.
+    FileEnd repeated(const QString& source, const QString& output) const;
+
+private:
+    struct Running {
+        QString source;
+        QString output;
+        FileKeys sourceKeys;
+        FileKeys outputKeys;
+        // The file at the output when it started, if it has other names that keep it.
+        std::optional<FileIdentity> sharedOutput;
+    };
+    void stopRunning(const QString& source);
+
+    ListedFiles m_listed;
+    SeenFiles m_claimed;
+    SeenFiles m_converted;
+    SeenFiles m_failed;
+    std::vector<Running> m_running;
+};
+
+// The reason to refuse an output that is the source itself, or empty text.
+QString OwnSourceRefusal(const QString& source, const QString& output);
+// The reason to refuse an output path at which something other than a plain file stands, or
+// empty text.
+QString OutputKindRefusal(const QString& output);
+// Why a file could not be converted, or empty text when it could: it did not start or end
+// well, or the file it wrote is missing, empty, unreadable or not a whole AVI file. The reason
+// names that file as output, which is written when empty.
+QString EncoderFailureReason(const RunOutcome& outcome, const QString& written,
+                             const QString& output = {});
+// The reason to refuse a file when the folder text of "Save results to this folder" names no
+// folder, or empty text.
+QString OutputFolderRefusal(const QString& folderText);
+// True when the source has a sound track and its converted output has none.
+bool ConvertedWithoutSound(const QString& source, const QString& output);

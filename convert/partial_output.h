@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Where an encoder of the command line writes before its file is known to be whole: a new,
+// empty file beside the output, named after it so that a person sees what it is, as in
+// "clip.avi.k3Xz9q.part". Only a whole file is renamed to the output's own name, so a cut file
+// never stands under that name.
+struct PartialOutput {
+    // Empty text when no file could be made.
+    QString path;
+    // The system's error number when no file could be made.
+    int error = 0;
+};
+PartialOutput CreatePartialOutput(const QString& output);

@@ -1,0 +1,215 @@
+#include "convert/avi_file.h"
+#include "support/stand_in_encoder.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+enum class Stop { CtrlCOnce, CtrlCTwice, Kill, HangUp };
+
+// Each stand-in encoder tells some progress, marks that it runs, waits for the test to release
+// it, then writes a good deal more progress and a whole file, and marks that it is done: an
+// encoder whose progress went into a broken pipe would die before its file is whole.
+QString StandInBehaviour(const QString& marks) {
+    return QStringLiteral("name=$(basename \"$src\")\n"
+                          "printf 'Pos: 0.1s 1f (10%%)\\r'\n"
+                          ": > '%1'/\"$name.started\"\n"
+                          "while [ ! -e '%1/release' ]; do sleep 0.02; done\n"
+                          "i=0; while [ $i -lt 3000 ]; do printf 'Pos: 1.0s %%df (50%%%%)\\r' "
+                          "$i; i=$((i+1)); done\n"
+                          "write_whole_avi\n"
+                          ": > '%1'/\"$name.done\"\n")
+        .arg(marks);
+}
+
+// The program started on a terminal of its own, as a person would start it.
+struct TerminalRun {
+    pid_t pid = -1;
+    int terminal = -1;
+    QByteArray screen;
+
+    void start(const QString& program, const QStringList& arguments, const QString& home) {
+        std::vector<QByteArray> encoded{QFile::encodeName(program)};
+        for (const QString& argument : arguments)
+            encoded.push_back(QFile::encodeName(argument));
+        std::vector<char*> argv;
+        for (QByteArray& text : encoded)
+            argv.push_back(text.data());
+        argv.push_back(nullptr);
+        const QByteArray homeVariable = "HOME=" + QFile::encodeName(home);
+        const QByteArray pathVariable = "PATH=" + qgetenv("PATH");
+        char* environment[] = {const_cast<char*>(homeVariable.constData()),
+                               const_cast<char*>(pathVariable.constData()), nullptr};
+        winsize size{24, 100, 0, 0};
+        pid = ::forkpty(&terminal, nullptr, nullptr, &size);
+        if (pid == 0) {
+            ::execve(argv[0], argv.data(), environment);
+            ::_exit(127);
+        }
+        ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    }
+
+    // Reads what the program has shown so far, so that it never waits on a full terminal.
+    void read() {
+        char chunk[4096];
+        ssize_t count;
+        while ((count = ::read(terminal, chunk, sizeof chunk)) > 0)
+            screen.append(chunk, count);
+    }
+
+    // True once the program has shown text.
+    bool waitForScreen(const QByteArray& text) {
+        const QDeadlineTimer deadline(60000);
+        while (!screen.contains(text) && !deadline.hasExpired()) {
+            read();
+            QTest::qWait(10);
+        }
+        return screen.contains(text);
+    }
+
+    // The program's wait status once it has ended, or -1 when it has not within the time.
+    int waitForEnd() {
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            read();
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return status;
+            QTest::qWait(10);
+        }
+        return -1;
+    }
+};
+
+bool WaitForFiles(const QStringList& paths) {
+    const QDeadlineTimer deadline(60000);
+    const auto allThere = [&paths] {
+        return std::all_of(paths.begin(), paths.end(),
+                           [](const QString& path) { return QFile::exists(path); });
+    };
+    while (!allThere() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return allThere();
+}
+} // namespace
+
+class TestCommandLineStops : public QObject {
+    Q_OBJECT
+private slots:
+    void stoppedRunsLeaveNoCutFileUnderAFinalName_data() {
+        QTest::addColumn<int>("stop");
+        QTest::newRow("Ctrl+C once") << int(Stop::CtrlCOnce);
+        QTest::newRow("Ctrl+C twice") << int(Stop::CtrlCTwice);
+        QTest::newRow("killed") << int(Stop::Kill);
+        QTest::newRow("terminal closed") << int(Stop::HangUp);
+    }
+    void stoppedRunsLeaveNoCutFileUnderAFinalName() {
+        QFETCH(int, stop);
+        QTemporaryDir root;
+        const QString programFolder = root.filePath(QStringLiteral("program"));
+        const QString marks = root.filePath(QStringLiteral("marks"));
+        const QString src = root.filePath(QStringLiteral("src"));
+        const QString out = root.filePath(QStringLiteral("out"));
+        for (const QString& folder : {programFolder, marks, src, out})
+            QVERIFY(QDir().mkpath(folder));
+        const QString program = programFolder + QStringLiteral("/reelwright-converter");
+        QVERIFY(QFile::copy(QStringLiteral(REEL_PROGRAM_DIR "/reelwright-converter"), program));
+        StandInEncoder encoder(programFolder + QStringLiteral("/mencoder"),
+                               root.filePath(QStringLiteral("calls.log")), StandInBehaviour(marks));
+        QStringList sources;
+        for (const QString& name :
+             {QStringLiteral("a.mp4"), QStringLiteral("b.mp4"), QStringLiteral("c.mp4")}) {
+            sources.append(src + QLatin1Char('/') + name);
+            QFile file(sources.last());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // An older file under a final name must survive a conversion that never ends well.
+        QFile older(out + QStringLiteral("/b.avi"));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.close();
+
+        TerminalRun run;
+        run.start(program,
+                  QStringList{QStringLiteral("--convert"), QStringLiteral("--jobs"),
+                              QStringLiteral("2"), QStringLiteral("--output-folder"), out} +
+                      sources,
+                  root.path());
+        QVERIFY(run.pid > 0);
+        QVERIFY(WaitForFiles(
+            {marks + QStringLiteral("/a.mp4.started"), marks + QStringLiteral("/b.mp4.started")}));
+
+        switch (Stop(stop)) {
+        case Stop::CtrlCOnce:
+            QCOMPARE(::write(run.terminal, "\x03", 1), ssize_t(1));
+            break;
+        case Stop::CtrlCTwice:
+            // Two at once would reach the program as one signal.
+            QCOMPARE(::write(run.terminal, "\x03", 1), ssize_t(1));
+            QVERIFY(run.waitForScreen("stopping"));
+            QCOMPARE(::write(run.terminal, "\x03", 1), ssize_t(1));
+            break;
+        case Stop::Kill:
+            ::kill(run.pid, SIGKILL);
+            break;
+        case Stop::HangUp:
+            ::close(run.terminal);
+            run.terminal = -1;
+            break;
+        }
+        if (Stop(stop) != Stop::CtrlCOnce) {
+            const int status = run.waitForEnd();
+            QVERIFY(status != -1 && WIFSIGNALED(status));
+        } else {
+            // Asked once, the program waits for its running files before it ends.
+            QVERIFY(run.waitForScreen("stopping"));
+        }
+        QFile release(marks + QStringLiteral("/release"));
+        QVERIFY(release.open(QIODevice::WriteOnly));
+        release.close();
+        QVERIFY(WaitForFiles(
+            {marks + QStringLiteral("/a.mp4.done"), marks + QStringLiteral("/b.mp4.done")}));
+
+        const int status = Stop(stop) == Stop::CtrlCOnce ? run.waitForEnd() : 0;
+        QStringList finals;
+        QStringList partials;
+        for (const QString& name : QDir(out).entryList(QDir::Files, QDir::Name))
+            (name.endsWith(QStringLiteral(".part")) ? partials : finals).append(name);
+        if (Stop(stop) == Stop::CtrlCOnce) {
+            QVERIFY(status != -1 && WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 130);
+            QVERIFY(run.screen.contains("2 converted, 0 failed, 1 not started"));
+            QCOMPARE(finals, (QStringList{QStringLiteral("a.avi"), QStringLiteral("b.avi")}));
+            QCOMPARE(partials, QStringList());
+            QCOMPARE(TraceIn(out + QStringLiteral("/b.avi")), QFile::encodeName(sources[1]));
+        } else {
+            // Nobody is left to check the files, so none takes its final name; each is whole.
+            QCOMPARE(finals, QStringList{QStringLiteral("b.avi")});
+            QCOMPARE(older.open(QIODevice::ReadOnly) ? older.readAll() : QByteArray(),
+                     QByteArray("older"));
+            QCOMPARE(partials.size(), 2);
+            QVERIFY(partials[0].startsWith(QStringLiteral("a.avi.")));
+            QVERIFY(partials[1].startsWith(QStringLiteral("b.avi.")));
+            for (int i = 0; i < 2; ++i) {
+                const QString partial = out + QLatin1Char('/') + partials[i];
+                QVERIFY(CheckFileBytes(partial, IsWholeAvi));
+                QCOMPARE(TraceIn(partial), QFile::encodeName(sources[i]));
+            }
+        }
+        QVERIFY(!QFile::exists(marks + QStringLiteral("/c.mp4.started")));
+        if (run.terminal >= 0)
+            ::close(run.terminal);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLineStops)
+#include "test_command_line_stops.moc"
