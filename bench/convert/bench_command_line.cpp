@@ -1,6 +1,6 @@
-// How long "--convert" takes for 20 small MP4 files against the same encoder commands run back
-// to back, one at a time and two at once, and how much processor time the conversion itself
-// uses while its encoders run.
+// How long "--convert" takes for 20 small MP4 files, one at a time and two at once, against the
+// same encoder commands run back to back and two at a time, and how much processor time the
+// conversion itself uses while its encoders run.
 #include "convert/conversion_batch.h"
 #include "convert/parallel_conversion.h"
 #include "support/encoder_runs.h"
@@ -49,17 +49,23 @@ int main(int argc, char* argv[]) {
     }
 
     const QString encoder = QStringLiteral(REEL_PROGRAM_DIR "/mencoder");
-    std::vector<double> direct, oneJob, twoJobs;
+    QList<QStringList> commands;
+    for (const QString& file : files)
+        commands.append(EncoderArguments(
+            file, OutputInFolder(out, StripExtension(file) + QStringLiteral(".avi"))));
+    std::vector<double> direct, directTwo, oneJob, twoJobs;
     bool allConverted = true;
     for (int run = 0; run < Runs; ++run) {
         RemoveOutputs(out);
         QElapsedTimer clock;
         clock.start();
-        for (const QString& file : files)
-            allConverted &= RunDirect(
-                encoder, EncoderArguments(file, OutputInFolder(out, StripExtension(file) +
-                                                                        QStringLiteral(".avi"))));
+        for (const QStringList& arguments : commands)
+            allConverted &= RunDirect(encoder, arguments);
         direct.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        RemoveOutputs(out);
+        clock.restart();
+        allConverted &= RunDirectSideBySide(encoder, commands, 2);
+        directTwo.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         RemoveOutputs(out);
         oneJob.push_back(RunProgram(files, out, 1));
         RemoveOutputs(out);
@@ -88,13 +94,18 @@ int main(int argc, char* argv[]) {
         allConverted &= time > 0;
     allConverted &= converted == FileCount;
     const double directMs = Median(direct);
+    const double directTwoMs = Median(directTwo);
     std::printf("%d files, median of %d runs%s\n", FileCount, Runs,
                 allConverted ? "" : " (SOME CONVERSIONS FAILED)");
     std::printf("  back to back:     %8.1f ms\n", directMs);
-    std::printf("  --jobs 1:         %8.1f ms   ratio %.3f x   target at most 1.02 x\n",
+    std::printf("  two at a time:    %8.1f ms   ratio %.3f x back to back\n", directTwoMs,
+                directTwoMs / directMs);
+    std::printf("  --jobs 1:         %8.1f ms   ratio %.3f x back to back   target at most "
+                "1.02 x\n",
                 Median(oneJob), Median(oneJob) / directMs);
-    std::printf("  --jobs 2:         %8.1f ms   ratio %.3f x   target at most 0.6 x\n",
-                Median(twoJobs), Median(twoJobs) / directMs);
+    std::printf("  --jobs 2:         %8.1f ms   ratio %.3f x two at a time   target at most "
+                "1.05 x\n",
+                Median(twoJobs), Median(twoJobs) / directTwoMs);
     std::printf("  own processor time while encoders run: %.1f ms for %.1f ms of encoder time = "
                 "%.2f %% of a core per running encoder   target under 2 %% of a core per "
                 "running encoder\n",

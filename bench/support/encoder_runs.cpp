@@ -12,7 +12,9 @@
 
 extern char** environ;
 
-bool RunDirect(const QString& program, const QStringList& arguments) {
+namespace {
+// Starts one command with no input and no output; 0 when it could not start.
+pid_t StartDirect(const QString& program, const QStringList& arguments) {
     std::vector<QByteArray> encoded{QFile::encodeName(program)};
     for (const QString& argument : arguments)
         encoded.push_back(QFile::encodeName(argument));
@@ -28,10 +30,38 @@ bool RunDirect(const QString& program, const QStringList& arguments) {
     pid_t pid = 0;
     const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return false;
+    return error == 0 ? pid : 0;
+}
+
+bool EndedWell(int status) {
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
+bool RunDirect(const QString& program, const QStringList& arguments) {
+    const pid_t pid = StartDirect(program, arguments);
     int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return pid != 0 && waitpid(pid, &status, 0) == pid && EndedWell(status);
+}
+
+bool RunDirectSideBySide(const QString& program, const QList<QStringList>& commands, int jobs) {
+    bool allWell = true;
+    int running = 0;
+    for (const QStringList& arguments : commands) {
+        if (running == jobs) {
+            int status = 0;
+            allWell &= waitpid(-1, &status, 0) > 0 && EndedWell(status);
+            --running;
+        }
+        const bool started = StartDirect(program, arguments) != 0;
+        allWell &= started;
+        running += started ? 1 : 0;
+    }
+    for (; running > 0; --running) {
+        int status = 0;
+        allWell &= waitpid(-1, &status, 0) > 0 && EndedWell(status);
+    }
+    return allWell;
 }
 
 QStringList MakeClips(const QString& folder, int count) {
