@@ -45,7 +45,9 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, Q
 } // namespace
 
 Form1::Form1(Form1Services services, QWidget* parent)
-    : QWidget(parent), m_services(std::move(services)), m_fileList(new FileListModel(this)) {
+    : QWidget(parent), m_services(std::move(services)), m_fileList(new FileListModel(this)),
+      m_busyHolds(
+          [this](bool shown) { setMousePointer(shown ? Pointer::Busy : Pointer::Default); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -138,7 +140,9 @@ void Form1::PushButton2_Click() {
 }
 
 void Form1::PushButton3_Click() {
-    AddAllInFolderCommand(*m_fileList, *this, commands());
+    // A hold for each run: this one may run inside a batch's wait or inside another scan.
+    BusyHolds::Hold scan(m_busyHolds);
+    AddAllInFolderCommand(*m_fileList, scan, commands());
 }
 
 void Form1::PushButton4_Click() {
@@ -227,7 +231,7 @@ bool Form1::isBusy() const {
 }
 
 void Form1::showBusy(bool busy) {
-    setMousePointer(busy ? Pointer::Busy : Pointer::Default);
+    m_batchHold.showBusy(busy);
 }
 
 ProgressSink& Form1::progress() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/busy_holds.h"
 #include "app/desktop_services.h"
 #include "convert/batch_host.h"
 #include "convert/command_context.h"
@@ -86,10 +87,12 @@ public:
     void showCentred();
 
     // What a conversion batch reads and drives: the save controls, the pointer, the bar and
-    // the message boxes.
+    // the message boxes. The busy sign shown through the window is the batch's hold on it.
     OutputChoice outputChoice() const override;
     bool isBusy() const override;
     void showBusy(bool busy) override;
+    // Every other command that shows the busy sign takes a hold of its own here.
+    BusyHolds& busyHolds() { return m_busyHolds; }
     ProgressSink& progress() override;
     void tell(const QString& text) override;
 
@@ -128,4 +131,6 @@ private:
     OutputOptionsStore m_outputOptions;
     QCursor m_customIcon{Qt::ArrowCursor};
     QHash<QWidget*, QCursor> m_ownCursors;
+    BusyHolds m_busyHolds;
+    BusyHolds::Hold m_batchHold{m_busyHolds};
 };

@@ -20,6 +20,9 @@ class BusySign {
 public:
     virtual ~BusySign() = default;
 
+    // Whether the sign shows, whoever put it up.
     virtual bool isBusy() const = 0;
+    // Puts up or takes down the caller's own hold on the sign. Another command may hold it as
+    // well, since one can run inside another's wait; the sign stays up until all have let go.
     virtual void showBusy(bool busy) = 0;
 };
