@@ -28,10 +28,11 @@ QStringList PathArguments(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The conversion without a window must run where there is no display at all.
-    if (IsConvertCommand(argc, argv)) {
+    // The conversion without a window, the help and the version must work where there is no
+    // display at all.
+    if (IsCommandLineOnly(argc, argv)) {
         QCoreApplication application(argc, argv);
-        return RunConvertCommand();
+        return RunCommandLine(argc, argv);
     }
     // The font configuration and the session bus are made ready while the application connects
     // to the display.

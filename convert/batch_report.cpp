@@ -27,6 +27,8 @@ void BatchReport::add(const FileEnd& end) {
     case FileEnd::Kind::Repeated:
         repeated.append(end.source);
         break;
+    case FileEnd::Kind::Skipped:
+        break;
     }
 }
 

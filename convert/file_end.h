@@ -8,12 +8,16 @@ struct FileEnd {
         Converted,
         Failed,
         // An entry of a source that an earlier entry converted; told for every such entry.
-        Repeated
+        Repeated,
+        // Not converted again: its output already stood whole and up to date.
+        Skipped
     };
     Kind kind = Kind::Failed;
     QString source;
     QString output;
     QString reason;
-    // Converted, but the output holds no sound although the source has a sound track.
+    // Converted or skipped, but the output holds no sound although the source has a sound track.
     bool withoutSound = false;
+    // How long its encoder ran; 0 for an entry decided without one.
+    double seconds = 0;
 };

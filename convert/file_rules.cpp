@@ -98,6 +98,13 @@ bool ConvertedWithoutSound(const QString& source, const QString& output) {
     return CheckFileBytes(source, Mp4HasSoundTrack) && !CheckFileBytes(output, AviHasSoundStream);
 }
 
+bool AlreadyConverted(const QString& source, const QString& output) {
+    const QFileInfo converted(output);
+    return converted.isFile() && converted.size() > 0 &&
+           converted.lastModified() >= QFileInfo(source).lastModified() &&
+           CheckFileBytes(output, IsWholeAvi);
+}
+
 FileRules::Earlier FileRules::earlier(const QString& source) const {
     if (m_converted.contains(source))
         return Earlier::Converted;
@@ -192,6 +199,12 @@ FileEnd FileRules::failed(const QString& source, const QString& output, const QS
     stopRunning(source);
     m_failed.add(source);
     return {FileEnd::Kind::Failed, source, output, reason, false};
+}
+
+FileEnd FileRules::skipped(const QString& source, const QString& output) {
+    m_claimed.add(output);
+    m_converted.add(source);
+    return {FileEnd::Kind::Skipped, source, output, {}, ConvertedWithoutSound(source, output)};
 }
 
 FileEnd FileRules::repeated(const QString& source, const QString& output) const {

@@ -52,6 +52,8 @@ public:
     FileEnd failed(const QString& source, const QString& output, const QString& reason);
     // The end of an entry whose source an earlier entry converted.
     FileEnd repeated(const QString& source, const QString& output) const;
+    // Records a source whose output already stands converted, which is kept as if written now.
+    FileEnd skipped(const QString& source, const QString& output);
 
 private:
     struct Running {
@@ -84,5 +86,8 @@ QString EncoderFailureReason(const RunOutcome& outcome, const QString& written,
 // The reason to refuse a file when the folder text of "Save results to this folder" names no
 // folder, or empty text.
 QString OutputFolderRefusal(const QString& folderText);
+// True when output is a whole AVI file no older than source: a conversion of it that need not
+// be done again.
+bool AlreadyConverted(const QString& source, const QString& output);
 // True when the source has a sound track and its converted output has none.
 bool ConvertedWithoutSound(const QString& source, const QString& output);

@@ -48,6 +48,7 @@ struct ParallelConversion::Encoder {
     std::unique_ptr<QTimer> statusPoll;
     QByteArray tail;
     std::optional<int> percent;
+    QElapsedTimer clock;
     bool ending = false;
 };
 
@@ -116,6 +117,10 @@ ParallelConversion::Start ParallelConversion::decide(const QString& source, cons
         tell(rules.failed(source, output, refused));
         return Start::Decided;
     }
+    if (m_request.skipExisting && AlreadyConverted(source, output)) {
+        tell(rules.skipped(source, output));
+        return Start::Decided;
+    }
 
     const PartialOutput partial = CreatePartialOutput(output);
     int error = partial.error;
@@ -150,6 +155,7 @@ void ParallelConversion::watch(const QString& source, const QString& output, con
     encoder->output = output;
     encoder->partial = partial;
     encoder->child = std::move(child);
+    encoder->clock.start();
     const auto ended = [this, watched] {
         if (watched->ending || watched->child->readStatus().running())
             return;
@@ -203,8 +209,11 @@ void ParallelConversion::finish(Encoder* encoder) {
     const QString source = ended->source;
     const QString output = ended->output;
     const QString partial = ended->partial;
+    const double seconds = double(ended->clock.nsecsElapsed()) / 1e9;
     ended.reset();
-    tell(m_rules->ended(source, output, outcome, partial));
+    FileEnd end = m_rules->ended(source, output, outcome, partial);
+    end.seconds = seconds;
+    tell(end);
     startWhatCan();
 }
 

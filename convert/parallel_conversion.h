@@ -3,6 +3,7 @@
 #include "convert/batch_host.h"
 #include "convert/file_end.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QString>
@@ -27,6 +28,8 @@ struct ParallelRequest {
     int jobs = 1;
     // Reads each encoder's progress output, for a display of the percent done.
     bool watchProgress = false;
+    // Passes over a file whose output already stands whole and no older than its source.
+    bool skipExisting = false;
 };
 
 // The most encoders that freeDescriptors open files allow at once, at least one: each running

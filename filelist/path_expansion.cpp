@@ -20,6 +20,13 @@ ExpandedPaths ExpandPaths(const QStringList& paths, const QString& pattern, Prom
             expanded.files.append(path);
             continue;
         }
+        // A given folder that cannot be read is a failure of its own, not an empty folder.
+        try {
+            fileSystem.listing(path);
+        } catch (const AppError& error) {
+            expanded.unusable.append({path, error.description()});
+            continue;
+        }
         QStringList folders{path + PathSeparator()};
         ScannedFileNames scanned(pattern);
         GetSubDirectories2016(folders, true, prompts, fileSystem, &scanned);

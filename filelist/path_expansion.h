@@ -22,7 +22,8 @@ struct ExpandedPaths {
 
 // The files that the paths stand for, in the order given: a file as it is given; a folder's
 // tree scanned as a folder dropped on the list is, keeping the files whose names match the
-// wildcard pattern, in scan order. Problems met inside a folder's tree are reported through
+// wildcard pattern, in scan order. A given path that does not exist and a given folder that
+// cannot be read are unusable; problems met deeper inside a folder's tree are reported through
 // the prompts, as the drop reports them.
 ExpandedPaths ExpandPaths(const QStringList& paths, const QString& pattern, Prompts& prompts,
                           const FileSystem& fileSystem = RealFileSystem());

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "support/stand_in_encoder.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 
 inline const QString ConverterProgram = QStringLiteral(REEL_PROGRAM_DIR "/reelwright-converter");
 
@@ -32,14 +35,31 @@ public:
         return path;
     }
 
-    CommandRun run(const QStringList& arguments, const QString& program = ConverterProgram) const {
+    // A copy of the program in a program folder of its own, with a stand-in in the encoder's
+    // place; answers the copy's path.
+    QString programWithStandIn(const QString& behaviour) {
+        const QString folder = root.filePath(QStringLiteral("program"));
+        QDir().mkpath(folder);
+        const QString program = folder + QStringLiteral("/reelwright-converter");
+        QFile::copy(ConverterProgram, program);
+        standIn.emplace(folder + QStringLiteral("/mencoder"),
+                        root.filePath(QStringLiteral("calls.log")), behaviour);
+        return program;
+    }
+
+    // Sets a process up to run the program as run() does, for a test that drives it.
+    void prepare(QProcess& process) const {
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
         environment.insert(QStringLiteral("HOME"), root.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work());
+    }
+
+    CommandRun run(const QStringList& arguments, const QString& program = ConverterProgram) const {
+        QProcess process;
+        prepare(process);
         process.start(program, arguments);
         CommandRun result;
         if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
@@ -52,4 +72,5 @@ public:
     }
 
     QTemporaryDir root;
+    std::optional<StandInEncoder> standIn;
 };

@@ -1,0 +1,193 @@
+#include "support/command_line_run.h"
+#include "support/media.h"
+
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+// Each stand-in marks that it started, waits until the test releases its file, then writes it.
+QString HeldBehaviour(const QString& marks) {
+    return QStringLiteral("name=$(basename \"$src\")\n"
+                          ": > '%1'/\"$name.started\"\n"
+                          "while [ ! -e '%1'/\"release-$name\" ]; do sleep 0.02; done\n"
+                          "write_whole_avi\n")
+        .arg(marks);
+}
+
+bool WaitFor(const QString& path) {
+    const QDeadlineTimer deadline(60000);
+    while (!QFile::exists(path) && !deadline.hasExpired())
+        QTest::qWait(10);
+    return QFile::exists(path);
+}
+
+void Touch(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+}
+} // namespace
+
+class TestCommandLineOutput : public QObject {
+    Q_OBJECT
+private slots:
+    // Every line a script reads is one JSON object, whatever the names hold.
+    void jsonReportReadsLineByLine() {
+        CommandLine command;
+        const QString src = command.folder(QStringLiteral("src"));
+        const QString out = command.folder(QStringLiteral("out"));
+        const QString good = src + QStringLiteral("/good.mp4");
+        const QString odd = src + QStringLiteral("/we\"ird\nname.mp4");
+        const QString done = src + QStringLiteral("/done.mp4");
+        const QString broken = src + QStringLiteral("/broken.mp4");
+        for (const QString& clip : {good, odd, done})
+            QVERIFY(MakeMp4(clip));
+        QFile text(broken);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a video");
+        text.close();
+        QCOMPARE(
+            command.run({QStringLiteral("--convert"), QStringLiteral("--output-folder"), out, done})
+                .exitCode,
+            0);
+
+        const CommandRun run =
+            command.run({QStringLiteral("--convert"), QStringLiteral("--json"),
+                         QStringLiteral("--skip-existing"), QStringLiteral("--output-folder"), out,
+                         good, odd, broken, good, done});
+        QCOMPARE(run.exitCode, 1);
+        QStringList statuses;
+        QJsonObject summary;
+        QString oddOutput;
+        for (const QString& line : run.lines) {
+            QJsonParseError error{};
+            const QJsonObject object = QJsonDocument::fromJson(line.toUtf8(), &error).object();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            const QString status = object.value(QStringLiteral("status")).toString();
+            if (status == QLatin1String("summary")) {
+                summary = object;
+                continue;
+            }
+            statuses.append(status + QLatin1Char(' ') +
+                            object.value(QStringLiteral("source")).toString());
+            QVERIFY(object.value(QStringLiteral("seconds")).isDouble());
+            if (object.value(QStringLiteral("source")).toString() == odd)
+                oddOutput = object.value(QStringLiteral("output")).toString();
+        }
+        statuses.sort();
+        QCOMPARE(
+            statuses,
+            (QStringList{QStringLiteral("converted ") + good, QStringLiteral("converted ") + odd,
+                         QStringLiteral("failed ") + broken, QStringLiteral("repeated ") + good,
+                         QStringLiteral("skipped ") + done}));
+        QCOMPARE(run.lines.last().toUtf8(),
+                 QByteArray(R"({"converted":2,"failed":1,"not_started":0,"repeated":1,)"
+                            R"("skipped":1,"status":"summary"})"));
+        QCOMPARE(oddOutput, out + QStringLiteral("/we\"ird\nname.avi"));
+        QVERIFY(!ProbeStreams(oddOutput).isEmpty());
+    }
+
+    void namesWithControlCharactersKeepToOneLine() {
+        CommandLine command;
+        const QString src = command.folder(QStringLiteral("src"));
+        const QString clip = src + QStringLiteral("/two\nlines.mp4");
+        QVERIFY(MakeMp4(clip));
+        const CommandRun run =
+            command.run({QStringLiteral("--convert"), QStringLiteral("--beside-source"), clip});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines,
+                 (QStringList{QStringLiteral("ok '%1/two'$'\\n''lines.mp4' -> '%1//two'$'\\n'"
+                                             "'lines.avi'")
+                                  .arg(src),
+                              QStringLiteral("1 converted, 0 failed")}));
+    }
+
+    void nameThatIsNotTextIsToldWithItsBytes() {
+        CommandLine command;
+        QProcess process;
+        command.prepare(process);
+        // Only a shell hands the program bytes that are not text.
+        process.start(
+            QStringLiteral("bash"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" --convert --beside-source \"$(printf 'x\\377.mp4')\""),
+             ConverterProgram});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+                 QStringLiteral("failed 'x'$'\\xff''.mp4': its name is not valid text in this "
+                                "system's encoding, so it cannot be handled\n0 converted, 1 "
+                                "failed\n"));
+    }
+
+    void fullDiskForTheReportStopsTheRun() {
+        CommandLine command;
+        const QString src = command.folder(QStringLiteral("src"));
+        const QString out = command.folder(QStringLiteral("out"));
+        QStringList clips;
+        for (const QString& name :
+             {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+            clips.append(src + QLatin1Char('/') + name + QStringLiteral(".mp4"));
+            QVERIFY(MakeMp4(clips.last()));
+        }
+        QProcess process;
+        command.prepare(process);
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(ConverterProgram,
+                      QStringList{QStringLiteral("--convert"), QStringLiteral("--jobs"),
+                                  QStringLiteral("1"), QStringLiteral("--output-folder"), out} +
+                          clips);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 4);
+        QVERIFY(process.readAllStandardError().contains("No space left on device"));
+        // The file whose line could not be written is whole; no further file started.
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("a.avi")});
+        QVERIFY(!ProbeStreams(out + QStringLiteral("/a.avi")).isEmpty());
+    }
+
+    // The reader goes away while encoders still write, as with "| head -n 1".
+    void closedPipeLetsRunningFilesFinishWhole() {
+        CommandLine command;
+        const QString marks = command.folder(QStringLiteral("marks"));
+        const QString src = command.folder(QStringLiteral("src"));
+        const QString out = command.folder(QStringLiteral("out"));
+        const QString program = command.programWithStandIn(HeldBehaviour(marks));
+        QStringList sources;
+        for (const QString& name :
+             {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}) {
+            sources.append(src + QLatin1Char('/') + name + QStringLiteral(".mp4"));
+            Touch(sources.last());
+        }
+        QProcess process;
+        command.prepare(process);
+        process.start(QStringLiteral("bash"),
+                      QStringList{QStringLiteral("-c"),
+                                  QStringLiteral("set -o pipefail; \"$0\" \"$@\" | head -n 1"),
+                                  program, QStringLiteral("--convert"), QStringLiteral("--jobs"),
+                                  QStringLiteral("2"), QStringLiteral("--output-folder"), out} +
+                          sources);
+        QVERIFY(WaitFor(marks + QStringLiteral("/b.mp4.started")));
+        Touch(marks + QStringLiteral("/release-a.mp4"));
+        QVERIFY(process.waitForReadyRead(60000));
+        QVERIFY(process.readAllStandardOutput().startsWith("ok " + QFile::encodeName(sources[0])));
+        QVERIFY(WaitFor(marks + QStringLiteral("/c.mp4.started")));
+        Touch(marks + QStringLiteral("/release-b.mp4"));
+        Touch(marks + QStringLiteral("/release-c.mp4"));
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 4);
+        QVERIFY(process.readAllStandardError().contains("Broken pipe"));
+        QCOMPARE(QDir(out).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("a.avi"), QStringLiteral("b.avi"),
+                              QStringLiteral("c.avi")}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(TraceIn(out + QStringLiteral("/%1.avi").arg(QChar(u'a' + i))),
+                     QFile::encodeName(sources[i]));
+        QVERIFY(!QFile::exists(marks + QStringLiteral("/d.mp4.started")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLineOutput)
+#include "test_command_line_output.moc"
