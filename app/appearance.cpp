@@ -85,12 +85,12 @@ void SetPointerUnlessBusy(Form1& form, Form1::Pointer state) {
 }
 } // namespace
 
-QString SkinFilePath(const QString& programFolder) {
-    return programFolder + QStringLiteral("/x/o.cjs");
+QString SkinFilePath(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("/x/o.cjs");
 }
 
 void ApplySkin(Form1& form) {
-    const QString path = SkinFilePath(form.programFolder());
+    const QString path = SkinFilePath(form.dataFolder());
     const QFileInfo skin(path);
     if (!skin.isFile() || skin.isHidden())
         return;

@@ -123,7 +123,7 @@ void Form1::connectHandlers() {
     connect(ListView1, &FileListView::filesDropped, this,
             [this](const QMimeData* data) { DropOnList(*m_fileList, prompts(), data); });
     connect(ListView1, &FileListView::moveArmed, this,
-            [this] { setOwnCursor(ListView1->viewport(), DragCursor(programFolder())); });
+            [this] { setOwnCursor(ListView1->viewport(), DragCursor(dataFolder())); });
     connect(ListView1, &FileListView::moveEnded, this,
             [this] { setOwnCursor(ListView1->viewport(), QCursor(Qt::ArrowCursor)); });
     connect(ListView1, &FileListView::pointerMoved, this, [this] { ShowDefaultCursor(*this); });
@@ -150,7 +150,7 @@ void Form1::PushButton8_Click() {
 }
 
 void Form1::PushButton9_Click() {
-    LoadSampleFilesCommand(*m_fileList, commands(), programFolder(), m_services.openUrl);
+    LoadSampleFilesCommand(*m_fileList, commands(), dataFolder(), m_services.openUrl);
 }
 
 void Form1::Option1_Click() {
