@@ -94,9 +94,26 @@ unset MANPATH
 desktop=$root/usr/share/applications/reelwright-converter.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 grep -qx 'Exec=reelwright-converter %F' "$desktop" || fail "the desktop entry does not pass files"
-grep -qx 'MimeType=video/mp4;' "$desktop" || fail "the desktop entry does not offer MP4 files"
 metainfo=$root/usr/share/metainfo/com.brindleco.ReelwrightConverter.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo file"
+
+# Never the default for MP4 files: with a player installed beside it the player opens a video,
+# and with none installed nothing is made default in its place. The entry stays one that opens
+# files, so "Open With Other Application" offers it.
+default_for_mp4() {
+    env -i PATH="$PATH" HOME="$WORK/mime-home" XDG_DATA_HOME="$WORK/mime-home/data" \
+        XDG_CONFIG_HOME="$WORK/mime-home/config" XDG_CONFIG_DIRS="$WORK/mime-home/config-dirs" \
+        XDG_DATA_DIRS="$WORK/desktop" xdg-mime query default video/mp4
+}
+mkdir -p "$WORK/desktop/applications" "$WORK/mime-home"
+cp "$desktop" "$WORK/desktop/applications/"
+update-desktop-database "$WORK/desktop/applications"
+[ -z "$(default_for_mp4)" ] || fail "alone, the converter is the default for MP4: $(default_for_mp4)"
+printf '%s\n' '[Desktop Entry]' Type=Application Name=Player 'Exec=vlc %U' 'MimeType=video/mp4;' \
+    >"$WORK/desktop/applications/vlc.desktop"
+update-desktop-database "$WORK/desktop/applications"
+[ "$(default_for_mp4)" = vlc.desktop ] || fail "the default for MP4 is $(default_for_mp4), not the player"
+! grep -qE '^(NoDisplay|Hidden)=true' "$desktop" || fail "the desktop entry is hidden"
 
 # The unpacked program starts through its launcher and runs its start-up: with an empty store
 # it records the bundled samples it finds under share/ and stays up until it is ended. The
