@@ -57,6 +57,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
+    // Text on the fixed white stays black, whatever the palette's own text colour.
+    white.setColor(QPalette::WindowText, Qt::black);
     setFixedSize(TwipsToPixels(8040), TwipsToPixels(6690));
     buildControls();
     connectHandlers();
