@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/accessibility.h"
 #include "app/appearance.h"
 #include "app/caption_progress_bar.h"
 #include "app/titles.h"
@@ -39,7 +40,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, Q
     font.setBold(true);
     font.setPointSizeF(11.25);
     button->setFont(font);
-    button->setAutoDefault(false);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 } // namespace
@@ -55,14 +57,15 @@ Form1::Form1(Form1Services services, QWidget* parent)
     setFont(font);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
     // Text on the fixed white stays black, whatever the palette's own text colour.
     white.setColor(QPalette::WindowText, Qt::black);
+    setPalette(white);
+    setAutoFillBackground(true);
     setFixedSize(TwipsToPixels(8040), TwipsToPixels(6690));
     buildControls();
     connectHandlers();
     InstallHoverRules(*this);
+    DescribeForScreenReaders(*this);
 }
 
 Form1::~Form1() = default;
