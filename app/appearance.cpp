@@ -85,22 +85,26 @@ void SetPointerUnlessBusy(Form1& form, Form1::Pointer state) {
 }
 } // namespace
 
-QString SkinFilePath(const QString& programFolder) {
-    return programFolder + QStringLiteral("/x/o.cjs");
+QString SkinFilePath(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("/x/o.cjs");
 }
 
 void ApplySkin(Form1& form) {
-    const QString path = SkinFilePath(form.programFolder());
+    const QString path = SkinFilePath(form.dataFolder());
     const QFileInfo skin(path);
     if (!skin.isFile() || skin.isHidden())
         return;
 
+    // The text on these surfaces takes the colour made to be read on the button face, so that it
+    // stays readable under a dark palette as under a light one.
     const QColor buttonFace = form.palette().color(QPalette::Button);
+    const QColor buttonText = form.palette().color(QPalette::ButtonText);
     const QList<QWidget*> recoloured = {&form, form.Frame1, form.Frame3, form.Option1,
                                         form.Option2};
     for (QWidget* surface : recoloured) {
         QPalette palette = surface->palette();
         palette.setColor(QPalette::Window, buttonFace);
+        palette.setColor(QPalette::WindowText, buttonText);
         surface->setPalette(palette);
         surface->setAutoFillBackground(true);
     }

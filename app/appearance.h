@@ -4,11 +4,12 @@
 
 class Form1;
 
-// The skin file beside the program: a Qt style sheet.
-QString SkinFilePath(const QString& programFolder);
+// The skin file among the program's data files: a Qt style sheet.
+QString SkinFilePath(const QString& dataFolder);
 // When the skin file is there: recolours the window, its frames and its option buttons to the
-// button colour and applies the skin to the window. Without it the window stays plain white.
-// Throws AppError when the file is there but cannot be read or parsed; the recolouring stays.
+// button colour, their text to the button text colour, and applies the skin to the window. Without
+// it the window stays plain white. Throws AppError when the file is there but cannot be read or
+// parsed; the recolouring stays.
 void ApplySkin(Form1& form);
 
 // The hover rules. Over a push button the window shows its custom pointer, over the other

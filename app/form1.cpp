@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/accessibility.h"
 #include "app/appearance.h"
 #include "app/caption_progress_bar.h"
 #include "app/titles.h"
@@ -39,7 +40,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, Q
     font.setBold(true);
     font.setPointSizeF(11.25);
     button->setFont(font);
-    button->setAutoDefault(false);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 } // namespace
@@ -57,12 +59,15 @@ Form1::Form1(Form1Services services, QWidget* parent)
     setFont(font);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
+    // Text on the fixed white stays black, whatever the palette's own text colour.
+    white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
     setAutoFillBackground(true);
     setFixedSize(TwipsToPixels(8040), TwipsToPixels(6690));
     buildControls();
     connectHandlers();
     InstallHoverRules(*this);
+    DescribeForScreenReaders(*this);
 }
 
 Form1::~Form1() = default;
@@ -125,7 +130,7 @@ void Form1::connectHandlers() {
     connect(ListView1, &FileListView::filesDropped, this,
             [this](const QMimeData* data) { DropOnList(*m_fileList, prompts(), data); });
     connect(ListView1, &FileListView::moveArmed, this,
-            [this] { setOwnCursor(ListView1->viewport(), DragCursor(programFolder())); });
+            [this] { setOwnCursor(ListView1->viewport(), DragCursor(dataFolder())); });
     connect(ListView1, &FileListView::moveEnded, this,
             [this] { setOwnCursor(ListView1->viewport(), QCursor(Qt::ArrowCursor)); });
     connect(ListView1, &FileListView::pointerMoved, this, [this] { ShowDefaultCursor(*this); });
@@ -154,7 +159,7 @@ void Form1::PushButton8_Click() {
 }
 
 void Form1::PushButton9_Click() {
-    LoadSampleFilesCommand(*m_fileList, commands(), programFolder(), m_services.openUrl);
+    LoadSampleFilesCommand(*m_fileList, commands(), dataFolder(), m_services.openUrl);
 }
 
 void Form1::Option1_Click() {

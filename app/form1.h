@@ -5,6 +5,7 @@
 #include "convert/batch_host.h"
 #include "convert/command_context.h"
 #include "output/output_options.h"
+#include "platform/data_folder.h"
 
 #include <QCursor>
 #include <QHash>
@@ -53,6 +54,8 @@ public:
     Prompts& prompts() { return m_services.prompts; }
     SettingsStore& settings() { return m_services.settings; }
     const QString& programFolder() const { return m_services.programFolder; }
+    // Where the samples, cursors and skin are: beside the program, or installed under share/.
+    QString dataFolder() const { return DataFolder(programFolder()); }
     FileListModel& fileList() { return *m_fileList; }
 
     // The caption of message boxes that are given none of their own.

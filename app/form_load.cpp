@@ -60,15 +60,15 @@ void Form1::Form_Load() {
         setWindowIcon(ApplicationIcon());
         SetShortTitle();
     });
-    const QString cursorFile = programFolder() + QStringLiteral("/HAND-M.CUR");
+    const QString cursorFile = dataFolder() + QStringLiteral("/HAND-M.CUR");
     if (guard.test(104, [&] { return FileExists(cursorFile); }))
         guard.step(106, [&] { setCustomMouseIcon(LoadCursorFile(cursorFile)); });
     guard.step(108, [&] { MaybeOpenHomePage(*this); });
     const auto snapshotIsEmpty = [&] { return settings().read(SettingKey::Snapshot).isEmpty(); };
     if (guard.test(110, snapshotIsEmpty))
-        guard.step(110, [&] { RecordSampleList(settings(), programFolder()); });
+        guard.step(110, [&] { RecordSampleList(settings(), dataFolder()); });
     if (guard.test(130, snapshotIsEmpty))
-        guard.step(130, [&] { RecordSampleList(settings(), programFolder()); });
+        guard.step(130, [&] { RecordSampleList(settings(), dataFolder()); });
     guard.step(132, [&] { fileList().addColumn(QStringLiteral("MP4 File(s)")); });
     guard.step(134, [&] { ListView1->header()->resizeSection(0, TwipsToPixels(7000)); });
     // Assigning the text and selecting an option run their handlers, which store them.

@@ -1,12 +1,14 @@
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/open_paths.h"
+#include "app/qt_translations.h"
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
 #include "platform/start_up_warm_up.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,7 @@ int main(int argc, char* argv[]) {
     // to the display.
     StartUpWarmUp warmUp;
     QApplication application(argc, argv);
+    InstallQtTranslations(application, QLocale::system());
     warmUp.wait();
     QtPrompts prompts;
     SettingsStore settings(SettingsStore::UserStorePath());

@@ -1,5 +1,5 @@
 # Lays out the files the program expects beside its executable, builds its icon into it, and
-# installs the same program folder with a launcher, a desktop entry and the icon.
+# installs the same program folder with a launcher, a desktop entry and the icons.
 find_program(REEL_MENCODER mencoder REQUIRED)
 file(MAKE_DIRECTORY ${REEL_PROGRAM_DIR})
 file(CREATE_LINK ${REEL_MENCODER} ${REEL_PROGRAM_DIR}/mencoder SYMBOLIC)
@@ -23,29 +23,43 @@ qt_add_resources(reelwright_core reel_icons
     BASE ${CMAKE_SOURCE_DIR}/assets/icons
     FILES ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-48.png)
 
-# Installed layout: lib/reelwright-converter/ is the program folder; bin/ holds a link to the
-# executable, which still finds its folder because the link is resolved at start. The installed
-# encoder link names where Debian's package puts the encoder, not where this build found one.
+# Installed layout: lib/reelwright-converter/ is the program folder, with the executable and the
+# encoder link; bin/ holds a link to the executable, which still finds its folder because the
+# link is resolved at start. The files that are the same on every architecture go to
+# share/reelwright-converter/, where the program looks for them when it runs from lib/
+# (platform/data_folder). Every link is relative, so it holds inside the package root as well as
+# on the installed system; the encoder link names where Debian's package puts the encoder, not
+# where this build found one.
 set(REEL_INSTALLED_MENCODER /usr/bin/mencoder CACHE FILEPATH
     "The encoder that the installed program folder links to")
 set(REEL_INSTALL_PROGRAM_DIR lib/reelwright-converter)
+set(REEL_INSTALL_DATA_DIR share/reelwright-converter)
 install(TARGETS reelwright-converter RUNTIME DESTINATION ${REEL_INSTALL_PROGRAM_DIR})
-install(DIRECTORY ${REEL_ASSETS_PROGRAM_DIR}/ DESTINATION ${REEL_INSTALL_PROGRAM_DIR})
+install(DIRECTORY ${REEL_ASSETS_PROGRAM_DIR}/ DESTINATION ${REEL_INSTALL_DATA_DIR})
 install(CODE "
-    set(program_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${REEL_INSTALL_PROGRAM_DIR}\")
-    set(bin_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
-    file(MAKE_DIRECTORY \"\${bin_dir}\")
-    message(STATUS \"Linking: \${program_dir}/mencoder -> ${REEL_INSTALLED_MENCODER}\")
-    file(CREATE_LINK \"${REEL_INSTALLED_MENCODER}\" \"\${program_dir}/mencoder\" SYMBOLIC)
-    message(STATUS \"Linking: \${bin_dir}/reelwright-converter\")
+    set(prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    set(program_dir \"\${prefix}/${REEL_INSTALL_PROGRAM_DIR}\")
+    # Debian strips the compiler's notes as well as the symbols.
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                        --remove-section=.note \"\${program_dir}/reelwright-converter\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+    file(RELATIVE_PATH encoder \"\${CMAKE_INSTALL_PREFIX}/${REEL_INSTALL_PROGRAM_DIR}\"
+         \"${REEL_INSTALLED_MENCODER}\")
+    message(STATUS \"Linking: \${program_dir}/mencoder -> \${encoder}\")
+    file(CREATE_LINK \"\${encoder}\" \"\${program_dir}/mencoder\" SYMBOLIC)
+    file(MAKE_DIRECTORY \"\${prefix}/bin\")
+    message(STATUS \"Linking: \${prefix}/bin/reelwright-converter\")
     file(CREATE_LINK \"../${REEL_INSTALL_PROGRAM_DIR}/reelwright-converter\"
-         \"\${bin_dir}/reelwright-converter\" SYMBOLIC)
+         \"\${prefix}/bin/reelwright-converter\" SYMBOLIC)
 ")
 install(FILES ${CMAKE_SOURCE_DIR}/assets/reelwright-converter.desktop
         DESTINATION share/applications)
-foreach(size 48 256)
-    install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-${size}.png
-            DESTINATION share/icons/hicolor/${size}x${size}/apps
+file(GLOB REEL_ICONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-*.png)
+foreach(icon ${REEL_ICONS})
+    string(REGEX REPLACE ".*-([0-9]+)\\.png$" "\\1" size ${icon})
+    install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps
             RENAME reelwright-converter.png)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/assets/com.brindleco.ReelwrightConverter.metainfo.xml

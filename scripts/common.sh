@@ -6,11 +6,13 @@ REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$REPO_ROOT/build"
 # The next three build and check the Debian package (CPack, its desktop entry and metadata);
 # the last two build the benchmark that watches for the window on an X server; clang-format
-# checks the layout of the sources; the program reads the font configuration with fontconfig;
-# a test spreads conversions with GNU parallel as the README shows.
+# checks the layout of the sources; the program reads the font configuration with fontconfig.
+# The package test also runs lintian, man (the manual page) and xdg-mime (the default for MP4
+# files); Qt's translations are what the start-up loads for a language other than English; a
+# test spreads conversions with GNU parallel as the README shows.
 PACKAGES=(build-essential cmake qt6-base-dev mencoder ffmpeg fonts-liberation
     desktop-file-utils appstream dpkg-dev pkg-config libxcb1-dev clang-format libfontconfig-dev
-    parallel)
+    lintian man-db xdg-utils qt6-translations-l10n parallel)
 # Only the benchmarks need these: an X server of their own to show the real window on.
 BENCH_PACKAGES=(xvfb)
 

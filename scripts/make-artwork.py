@@ -63,6 +63,8 @@ B....BWWB...........
 """
 
 CURSOR_SIZE = 32
+# The hicolor theme's usual sizes: menus, panels and launchers each take their own without scaling.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 COLOURS = {"B": (0, 0, 0, 255), "W": (255, 255, 255, 255), ".": (0, 0, 0, 0)}
 
 
@@ -184,7 +186,7 @@ def main():
     icons.mkdir(parents=True, exist_ok=True)
     (program / "HAND-M.CUR").write_bytes(icon_file(art_pixels(HAND), 2, HAND_HOT_SPOT))
     (program / "drag.ico").write_bytes(icon_file(art_pixels(DRAG), 1))
-    for size in (48, 256):
+    for size in ICON_SIZES:
         (icons / f"reelwright-converter-{size}.png").write_bytes(png_file(icon_pixels(size)))
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree, unpacks it into a throw-away folder and checks
-# that it holds a complete, working program with a valid desktop entry and AppStream metadata.
+# Builds the Debian package from the build tree, checks it with lintian, unpacks it into a
+# throw-away folder and checks that it holds a complete, working program with a valid desktop
+# entry, AppStream metadata and manual page, laid out as Debian lays out its packages.
 # Usage: test_package.sh <build folder>
 set -euo pipefail
 
@@ -24,32 +25,100 @@ for needed in mencoder libqt6core6 libqt6gui6 libqt6widgets6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in qt6-wayland qt6-translations-l10n; do
+    [[ ", $recommends," == *", $wanted,"* ]] || fail "Recommends lacks $wanted: $recommends"
+done
+
+# lintian finds nothing to say, down to its informational and pedantic tags.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+    >"$WORK/lintian.log" 2>&1 || { cat "$WORK/lintian.log"; fail "lintian names the tags above"; }
+
 root=$WORK/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/lib/reelwright-converter
+data=$root/usr/share/reelwright-converter
 [ "$(readlink "$root/usr/bin/reelwright-converter")" = ../lib/reelwright-converter/reelwright-converter ] ||
     fail "the launcher does not lead to the program folder's executable"
 [ -x "$program/reelwright-converter" ] || fail "no executable in the program folder"
-[ "$(readlink "$program/mencoder")" = /usr/bin/mencoder ] ||
-    fail "the encoder link leads to $(readlink "$program/mencoder"), not /usr/bin/mencoder"
+[ "$(readlink "$program/mencoder")" = ../../bin/mencoder ] ||
+    fail "the encoder link leads to $(readlink "$program/mencoder"), not ../../bin/mencoder"
+# The files that are the same on every architecture are under /usr/share; the program folder
+# holds the executable and the encoder link only.
 for file in x/o.cjs HAND-M.CUR drag.ico "Samples/Colour Bars.mp4" "Samples/Mandelbrot Zoom.mp4" \
     "Samples/Moving Pattern.mp4"; do
-    [ -f "$program/$file" ] || fail "the program folder lacks $file"
+    [ -f "$data/$file" ] || fail "/usr/share/reelwright-converter lacks $file"
 done
-for size in 48 256; do
-    [ -f "$root/usr/share/icons/hicolor/${size}x$size/apps/reelwright-converter.png" ] ||
+[ "$(ls "$program")" = "$(printf 'mencoder\nreelwright-converter')" ] ||
+    fail "the program folder holds: $(ls "$program")"
+for size in 16 22 24 32 48 64 128 256; do
+    icon=$root/usr/share/icons/hicolor/${size}x$size/apps/reelwright-converter.png
+    [ "$(file -b "$icon" 2>/dev/null | cut -d, -f2)" = " $size x $size" ] ||
         fail "no ${size}x$size icon"
 done
+
+# Installed-Size counts what the package unpacks, once, and not what its links lead to on the
+# machine that built it: between the bytes of its files and those files each rounded up to a
+# whole KiB with 1 KiB for each folder.
+sizes=$(find "$root" -mindepth 1 ! -type d -printf '%s\n')
+least=$(awk '{ bytes += $1 } END { print int(bytes / 1024) }' <<<"$sizes")
+most=$(awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }' <<<"$sizes")
+most=$((most + $(find "$root" -mindepth 1 -type d | wc -l)))
+installed=$(dpkg-deb -f "$deb" Installed-Size)
+[ "$installed" -ge "$least" ] && [ "$installed" -le "$most" ] ||
+    fail "Installed-Size is $installed KiB for $least to $most KiB of files"
+
+doc=$root/usr/share/doc/reelwright-converter
+[ -f "$doc/copyright" ] || fail "no copyright file"
+gzip -t "$doc/changelog.gz" || fail "no compressed changelog"
+
+# The manual page is found by man and formats without a warning.
+manual=$root/usr/share/man/man1/reelwright-converter.1.gz
+[ -f "$manual" ] || fail "no manual page"
+export MANPATH=$root/usr/share/man
+man -w reelwright-converter >/dev/null || fail "man does not find the manual page"
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings reelwright-converter 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || fail "the manual page has warnings: $man_warnings"
+page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man reelwright-converter 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g')
+# Every option the command line takes today is described.
+for option in --convert --output-folder --beside-source --extension --jobs --quiet --help \
+    --version; do
+    grep -q -- "$option" <<<"$page" || fail "the manual page does not describe $option"
+done
+for section in 'EXIT STATUS' FILES EXAMPLES; do
+    grep -qx "$section" <<<"$page" || fail "the manual page has no $section section"
+done
+grep -q 'Brindleco.ini' <<<"$page" || fail "the manual page does not name the settings file"
+unset MANPATH
 
 desktop=$root/usr/share/applications/reelwright-converter.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 grep -qx 'Exec=reelwright-converter %F' "$desktop" || fail "the desktop entry does not pass files"
-grep -qx 'MimeType=video/mp4;' "$desktop" || fail "the desktop entry does not offer MP4 files"
 metainfo=$root/usr/share/metainfo/com.brindleco.ReelwrightConverter.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo file"
 
+# Never the default for MP4 files: with a player installed beside it the player opens a video,
+# and with none installed nothing is made default in its place. The entry stays one that opens
+# files, so "Open With Other Application" offers it.
+default_for_mp4() {
+    env -i PATH="$PATH" HOME="$WORK/mime-home" XDG_DATA_HOME="$WORK/mime-home/data" \
+        XDG_CONFIG_HOME="$WORK/mime-home/config" XDG_CONFIG_DIRS="$WORK/mime-home/config-dirs" \
+        XDG_DATA_DIRS="$WORK/desktop" xdg-mime query default video/mp4
+}
+mkdir -p "$WORK/desktop/applications" "$WORK/mime-home"
+cp "$desktop" "$WORK/desktop/applications/"
+update-desktop-database "$WORK/desktop/applications"
+[ -z "$(default_for_mp4)" ] || fail "alone, the converter is the default for MP4: $(default_for_mp4)"
+printf '%s\n' '[Desktop Entry]' Type=Application Name=Player 'Exec=vlc %U' 'MimeType=video/mp4;' \
+    >"$WORK/desktop/applications/vlc.desktop"
+update-desktop-database "$WORK/desktop/applications"
+[ "$(default_for_mp4)" = vlc.desktop ] || fail "the default for MP4 is $(default_for_mp4), not the player"
+! grep -qE '^(NoDisplay|Hidden)=true' "$desktop" || fail "the desktop entry is hidden"
+
 # The unpacked program starts through its launcher and runs its start-up: with an empty store
-# it records the bundled samples of its own folder and stays up until it is ended.
+# it records the bundled samples it finds under share/ and stays up until it is ended. The
+# encoder link leads where Debian's encoder package puts the encoder.
+ln -s "$(command -v mencoder)" "$root/usr/bin/mencoder"
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME/Desktop"
 status=0

@@ -39,22 +39,19 @@ QGroupBox#Frame1 {
     border-radius: 6px;
     margin-top: 8px;
 }
+/* The frames and options lie on the palette's button face, so their text keeps the palette's
+   colour for it. */
 QGroupBox#Frame1::title {
     subcontrol-origin: margin;
     left: 10px;
     padding: 0 4px;
-    color: #176577;
 }
 QGroupBox#Frame3 {
     border: none;
 }
 
 QRadioButton {
-    color: #1e293b;
     spacing: 6px;
-}
-QRadioButton:disabled {
-    color: #94a3b8;
 }
 
 QLineEdit {
@@ -73,8 +70,10 @@ QLineEdit:disabled {
     color: #94a3b8;
 }
 
+/* Every fixed background comes with its fixed text colour. */
 QTreeView#ListView1 {
     background-color: #ffffff;
+    color: #1e293b;
     border: 1px solid #b6c2cf;
     border-radius: 4px;
     selection-background-color: #1f7f96;

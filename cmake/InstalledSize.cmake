@@ -1,0 +1,27 @@
+# Run by CPack once the package is made (CPACK_POST_BUILD_SCRIPTS). CPack counts every file twice
+# in Installed-Size, so the package is opened, the field set again as dpkg-gencontrol counts it
+# (each file and link rounded up to a whole KiB, each folder 1 KiB), and the package closed.
+foreach(package ${CPACK_PACKAGE_FILES})
+    set(tree ${package}.tree)
+    file(REMOVE_RECURSE ${tree})
+    execute_process(COMMAND dpkg-deb --raw-extract ${package} ${tree} COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
+    set(kib 0)
+    foreach(entry ${entries})
+        if(entry MATCHES "^DEBIAN(/|$)")
+            continue()
+        endif()
+        if(IS_SYMLINK ${tree}/${entry} OR IS_DIRECTORY ${tree}/${entry})
+            math(EXPR kib "${kib} + 1")
+        else()
+            file(SIZE ${tree}/${entry} bytes)
+            math(EXPR kib "${kib} + (${bytes} + 1023) / 1024")
+        endif()
+    endforeach()
+    file(READ ${tree}/DEBIAN/control control)
+    string(REGEX REPLACE "Installed-Size: [0-9]+" "Installed-Size: ${kib}" control "${control}")
+    file(WRITE ${tree}/DEBIAN/control "${control}")
+    execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip --build ${tree} ${package}
+                    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE ${tree})
+endforeach()
