@@ -4,14 +4,93 @@
 
 namespace {
 constexpr qint64 ChunkHeaderSize = 8;
+// A list's header: the chunk header and the list type (the form of a "RIFF").
+constexpr qint64 ListHeaderSize = 12;
 // A header list is a few kilobytes; a larger one is not a header list this program can use.
 constexpr qint64 MaxHeaderListSize = 16 * 1024 * 1024;
 // Read past the header list's declared end, for the chunk that overhangs it.
 constexpr qint64 ListSlack = 16;
+// The encoder puts five chunks in its first RIFF and a handful in its header list; a list of
+// more chunks than this is none it wrote, and is not read header by header to its end.
+constexpr int MaxChunksInList = 1024;
 
 // A chunk's data is padded to an even length.
 qint64 PaddedEnd(qint64 dataStart, quint32 size) {
     return dataStart + size + (size & 1);
+}
+
+// One chunk of a file, as its header declares it.
+struct Chunk {
+    QByteArray fourcc;
+    // The type of a "LIST" or the form of a "RIFF"; empty for any other chunk.
+    QByteArray listType;
+    qint64 dataStart = 0;
+    qint64 size = 0;
+    // Past the chunk's data and its pad byte.
+    qint64 end = 0;
+};
+
+bool IsList(const Chunk& chunk, const char* type) {
+    return chunk.fourcc == "LIST" && chunk.listType == type;
+}
+
+// Reads the header of the chunk at offset at; false when the header or the data with its pad
+// byte does not fit before limit.
+bool ReadChunk(const ByteSource& file, qint64 at, qint64 limit, Chunk& chunk) {
+    const QByteArray header = ReadWithin(file, at, std::min(ListHeaderSize, limit - at));
+    if (header.size() < ChunkHeaderSize)
+        return false;
+    const quint32 size = LittleEndian32(header, 4);
+    chunk.fourcc = header.left(4);
+    const bool isList = chunk.fourcc == "LIST" || chunk.fourcc == "RIFF";
+    chunk.listType =
+        isList && size >= 4 && header.size() >= ListHeaderSize ? header.mid(8, 4) : QByteArray();
+    chunk.dataStart = at + ChunkHeaderSize;
+    chunk.size = size;
+    chunk.end = PaddedEnd(chunk.dataStart, size);
+    return chunk.end <= limit;
+}
+
+// Where the chunks of a list, after its type, end; nested lists are walked the same way, down
+// to depth more levels. Each chunk is followed by its pad byte, but the list's size may count
+// its chunks with their pad bytes or, as the encoder counts its header list, without them, so
+// that they can end a byte or two past the end the list declares. -1 when a chunk does not fit
+// before limit or the chunks match the list's size neither way.
+qint64 ListEnd(const ByteSource& file, const Chunk& list, qint64 limit, int depth) {
+    qint64 at = list.dataStart + 4;
+    qint64 counted = 4;
+    Chunk chunk;
+    for (int chunks = 0; at < list.end && counted < list.size; ++chunks) {
+        if (chunks == MaxChunksInList || !ReadChunk(file, at, limit, chunk))
+            return -1;
+        counted += ChunkHeaderSize + chunk.size;
+        const bool nested = depth > 0 && chunk.fourcc == "LIST" && !chunk.listType.isEmpty();
+        at = nested ? ListEnd(file, chunk, limit, depth - 1) : chunk.end;
+        if (at < 0)
+            return -1;
+    }
+    return at == list.end || counted == list.size ? at : -1;
+}
+
+// True when the chunks of a RIFF fill it exactly and it holds a movie list; the first RIFF of
+// the file starts with the header list, whose chunks and stream lists must fill it too.
+bool RiffFilledExactly(const ByteSource& file, const Chunk& riff, bool first) {
+    const qint64 from = riff.dataStart + 4;
+    bool hasMovie = false;
+    Chunk chunk;
+    qint64 at = from;
+    for (int chunks = 0; at < riff.end; ++chunks) {
+        if (chunks == MaxChunksInList || !ReadChunk(file, at, riff.end, chunk))
+            return false;
+        const bool header = IsList(chunk, "hdrl");
+        if (first && at == from && !header)
+            return false;
+        hasMovie = hasMovie || IsList(chunk, "movi");
+        at = header ? ListEnd(file, chunk, riff.end, 1) : chunk.end;
+        if (at < 0)
+            return false;
+    }
+    return at == riff.end && hasMovie;
 }
 
 // Calls visit(fourcc, data start, data size) for each chunk that starts in bytes[from, to)
@@ -39,31 +118,31 @@ bool IsList(const QByteArray& bytes, const QByteArray& fourcc, qint64 dataStart,
 } // namespace
 
 bool IsWholeAvi(const ByteSource& file) {
-    qint64 at = 0;
-    while (at < file.size) {
-        const QByteArray header = file.read(at, 12);
-        if (header.size() < 12 || !header.startsWith("RIFF"))
+    if (file.size <= 0)
+        return false;
+    Chunk riff;
+    for (qint64 at = 0; at < file.size; at = riff.end) {
+        const bool first = at == 0;
+        if (!ReadChunk(file, at, file.size, riff) || riff.fourcc != "RIFF" ||
+            riff.listType != (first ? "AVI " : "AVIX") || !RiffFilledExactly(file, riff, first))
             return false;
-        const QByteArray form = header.mid(8, 4);
-        if (form != (at == 0 ? QByteArrayLiteral("AVI ") : QByteArrayLiteral("AVIX")))
-            return false;
-        at = PaddedEnd(at + ChunkHeaderSize, LittleEndian32(header, 4));
     }
-    return file.size > 0 && at == file.size;
+    return true;
 }
 
 bool AviHasSoundStream(const ByteSource& file) {
-    const QByteArray riff = file.read(0, 12);
+    const QByteArray riff = ReadWithin(file, 0, 12);
     if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "AVI ")
         return false;
-    // The header list is the first list of the file; read it whole.
-    const QByteArray first = file.read(12, 12);
+    // The header list is the first list of the file; read it whole, but never more than the
+    // file holds, whatever its size field says.
+    const QByteArray first = ReadWithin(file, 12, 12);
     if (first.size() < 12 || first.left(4) != "LIST" || first.mid(8, 4) != "hdrl")
         return false;
     const qint64 listSize = LittleEndian32(first, 4);
     if (listSize > MaxHeaderListSize)
         return false;
-    const QByteArray hdrl = file.read(12 + ChunkHeaderSize, listSize + ListSlack);
+    const QByteArray hdrl = ReadWithin(file, 12 + ChunkHeaderSize, listSize + ListSlack);
     return ForEachChunk(
         hdrl, 4, listSize, [&](const QByteArray& fourcc, qint64 start, qint64 size) {
             if (!IsList(hdrl, fourcc, start, size, "strl"))

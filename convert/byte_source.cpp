@@ -1,23 +1,41 @@
 #include "convert/byte_source.h"
 
 #include <QFile>
+#include <algorithm>
+
+namespace {
+// How many of length bytes from offset a file of size bytes holds; 0 outside it.
+qint64 LengthWithin(qint64 size, qint64 offset, qint64 length) {
+    if (offset < 0 || length <= 0 || offset >= size)
+        return 0;
+    return std::min(length, size - offset);
+}
+} // namespace
 
 ByteSource ByteSource::FromBytes(const QByteArray& bytes) {
     return {bytes.size(), [bytes](qint64 offset, qint64 length) {
-                if (offset < 0 || length <= 0 || offset >= bytes.size())
-                    return QByteArray();
-                return bytes.mid(offset, length);
+                const qint64 within = LengthWithin(bytes.size(), offset, length);
+                return within > 0 ? bytes.mid(offset, within) : QByteArray();
             }};
+}
+
+QByteArray ReadWithin(const ByteSource& file, qint64 offset, qint64 length) {
+    const qint64 within = LengthWithin(file.size, offset, length);
+    return within > 0 ? file.read(offset, within) : QByteArray();
 }
 
 bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSource&)>& check) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const ByteSource source{file.size(), [&file](qint64 offset, qint64 length) {
-                                if (offset < 0 || length <= 0 || !file.seek(offset))
+    const qint64 size = file.size();
+    // QIODevice::read sets aside as many bytes as it is asked for before it reads; ask for no
+    // more than the file holds.
+    const ByteSource source{size, [&file, size](qint64 offset, qint64 length) {
+                                const qint64 within = LengthWithin(size, offset, length);
+                                if (within <= 0 || !file.seek(offset))
                                     return QByteArray();
-                                return file.read(length);
+                                return file.read(within);
                             }};
     return check(source);
 }

@@ -14,6 +14,11 @@ struct ByteSource {
     static ByteSource FromBytes(const QByteArray& bytes);
 };
 
+// Up to length bytes of file from offset, never asking its read for more than the file holds
+// from there: a size field of a damaged file cannot make a reader reserve more memory than the
+// file's own size. None when offset is outside the file. The media checks read only this way.
+QByteArray ReadWithin(const ByteSource& file, qint64 offset, qint64 length);
+
 // Opens the file at path and runs check on its bytes; false when it cannot be opened.
 bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSource&)>& check);
 

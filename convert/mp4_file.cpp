@@ -62,13 +62,14 @@ bool IsSoundTrack(const QByteArray& movie, const Box& track) {
 bool Mp4HasSoundTrack(const ByteSource& file) {
     Box box;
     for (qint64 at = 0; at < file.size; at = box.end) {
-        if (!ReadBox(file.read(at, 16), at, file.size, box))
+        if (!ReadBox(ReadWithin(file, at, 16), at, file.size, box))
             return false;
         if (box.type != "moov")
             continue;
         if (box.end - box.dataStart > MaxMovieBoxSize)
             return false;
-        const QByteArray movie = file.read(box.dataStart, box.end - box.dataStart);
+        // The box fits in the file, so this asks for no more than the file holds.
+        const QByteArray movie = ReadWithin(file, box.dataStart, box.end - box.dataStart);
         if (movie.size() != box.end - box.dataStart)
             return false;
         return ForEachBox(movie, 0, movie.size(), [&](const Box& track) {

@@ -6,8 +6,9 @@
 #include <QList>
 #include <QStringList>
 
-// A stand-in behaviour that writes a whole AVI file, as far as its chunk sizes go, holding the
-// source path as a trace of which file produced it.
+// A stand-in behaviour that writes a whole AVI file, as far as its chunks go: an empty header
+// list and a movie list of one chunk, which holds the source path as a trace of which file
+// produced it.
 inline const char* WriteWholeAvi = "write_whole_avi";
 
 // The source path traced in an output of WriteWholeAvi; empty when there is none.
@@ -15,7 +16,8 @@ inline QByteArray TraceIn(const QString& output) {
     QFile file(output);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QByteArray trace = file.readAll().mid(12);
+    // After the RIFF header, the header list, and the movie list's and its chunk's headers.
+    QByteArray trace = file.readAll().mid(44);
     if (trace.endsWith('\0'))
         trace.chop(1);
     return trace;
@@ -43,12 +45,16 @@ public:
                                             "done\n"
                                             "write_whole_avi() {\n"
                                             "  n=$(printf '%s' \"$src\" | wc -c)\n"
-                                            "  size=$((4 + n + n % 2))\n"
+                                            "  movi=$((12 + n + n % 2))\n"
                                             "  byte() { printf \"\\\\$(printf '%03o' "
                                             "$(( ($1 >> $2) & 255 )))\"; }\n"
-                                            "  { printf RIFF; byte $size 0; byte $size 8\n"
-                                            "    byte $size 16; byte $size 24\n"
-                                            "    printf 'AVI %s' \"$src\"\n"
+                                            "  le32() { byte $1 0; byte $1 8\n"
+                                            "    byte $1 16; byte $1 24; }\n"
+                                            "  { printf RIFF; le32 $((24 + movi))\n"
+                                            "    printf 'AVI LIST'; le32 4\n"
+                                            "    printf hdrlLIST; le32 $movi\n"
+                                            "    printf movi00dc; le32 $n\n"
+                                            "    printf '%s' \"$src\"\n"
                                             "    if [ $((n % 2)) = 1 ]; then printf '\\000'; fi\n"
                                             "  } > \"$out\"\n"
                                             "}\n")
