@@ -111,6 +111,7 @@ int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unr
                          : options.quiet ? ConvertReport::Style::Quiet
                                          : ConvertReport::Style::Lines,
                          static_cast<int>(expanded.files.size()));
+    unreadableNames.append(expanded.pathsNotText);
     for (const QByteArray& name : unreadableNames)
         report.unreadableName(
             name, QStringLiteral("its name is not valid text in this system's encoding, so "

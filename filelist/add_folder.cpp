@@ -4,6 +4,8 @@
 #include "convert/path_helpers.h"
 #include "platform/app_error.h"
 
+#include <QFile>
+
 namespace {
 // Reading and sorting a folder of many names pauses for the window's events as well.
 const ListingPause YieldDuringListing = YieldToWindowEvents;
@@ -110,6 +112,12 @@ void ScannedFileNames::keep(const QString& folderEntry, QStringList names) {
     m_names.insert(folderEntry, std::move(names));
 }
 
+void ScannedFileNames::keepNotText(const QString& folderEntry, const QList<QByteArray>& names) {
+    for (const QByteArray& name : names)
+        if (wants(QString::fromUtf8(name)))
+            m_pathsNotText.append(QFile::encodeName(folderEntry) + name);
+}
+
 std::optional<QStringList> ScannedFileNames::take(const QString& folderEntry) {
     const auto kept = m_names.find(folderEntry);
     if (kept == m_names.end())
@@ -209,8 +217,10 @@ void ScanLevel(QStringList& folders, QList<int>* bits, bool recurse, Prompts& pr
                             foundBits.append(listed.subFolderAttributes[i]);
                         }
                     }
-                    if (scanned)
+                    if (scanned) {
                         scanned->keep(current, std::move(listed.files));
+                        scanned->keepNotText(current, listed.filesNotText);
+                    }
                 }
             }
         } catch (...) {

@@ -35,12 +35,17 @@ public:
     // True for a name that is kept when its file opens for reading.
     bool wants(const QString& name) const;
     void keep(const QString& folderEntry, QStringList names);
+    // Keeps the wanted ones of a folder entry's file names that are not text, as whole paths.
+    void keepNotText(const QString& folderEntry, const QList<QByteArray>& names);
+    // Every wanted file name met that is not text, as a whole path, in scan order.
+    const QList<QByteArray>& pathsNotText() const { return m_pathsNotText; }
     // The names kept for a folder entry (ending with a separator), handed over once.
     std::optional<QStringList> take(const QString& folderEntry);
 
 private:
     QString m_pattern;
     QHash<QString, QStringList> m_names;
+    QList<QByteArray> m_pathsNotText;
 };
 
 // True when the path opens for reading and is not a folder; never fails.

@@ -30,6 +30,7 @@ ExpandedPaths ExpandPaths(const QStringList& paths, const QString& pattern, Prom
         QStringList folders{path + PathSeparator()};
         ScannedFileNames scanned(pattern);
         GetSubDirectories2016(folders, true, prompts, fileSystem, &scanned);
+        expanded.pathsNotText.append(scanned.pathsNotText());
         for (const QString& entry : std::as_const(folders)) {
             const QString folder = entry.chopped(1);
             try {

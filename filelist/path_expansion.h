@@ -18,6 +18,8 @@ struct UnusablePath {
 struct ExpandedPaths {
     QStringList files;
     QList<UnusablePath> unusable;
+    // Files met in folders whose names are not text, as whole paths: no text leads to them.
+    QList<QByteArray> pathsNotText;
 };
 
 // The files that the paths stand for, in the order given: a file as it is given; a folder's

@@ -229,8 +229,10 @@ public:
             if (!bytes.isValidUtf8()) {
                 // A file must be reachable through its text; a folder keeps a name that the
                 // scan recognises as unusable.
-                if (kind == EntryKind::File)
+                if (kind == EntryKind::File) {
+                    found.filesNotText.append(bytes.toByteArray());
                     continue;
+                }
                 name.replace(QChar(QChar::ReplacementCharacter), QLatin1Char('?'));
             }
             if (kind == EntryKind::File) {

@@ -38,6 +38,9 @@ struct FolderListing {
     // The regular files in it (links to them included), hidden ones too. Names that cannot be
     // written as text are left out.
     QStringList files;
+    // The names of regular files that are not valid text, as bytes: no text leads to them, but
+    // they are there to be told.
+    QList<QByteArray> filesNotText;
 };
 
 // Called now and then while a large folder is read and sorted, so that the caller may let the

@@ -1,10 +1,13 @@
 #include "support/command_line_run.h"
+#include "support/marker_files.h"
 #include "support/media.h"
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // Each stand-in marks that it started, waits until the test releases its file, then writes it.
@@ -16,18 +19,6 @@ QString HeldBehaviour(const QString& marks) {
         .arg(marks);
 }
 
-bool WaitFor(const QString& path) {
-    const QDeadlineTimer deadline(60000);
-    while (!QFile::exists(path) && !deadline.hasExpired())
-        QTest::qWait(10);
-    return QFile::exists(path);
-}
-
-void Touch(const QString& path) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.close();
-}
 } // namespace
 
 class TestCommandLineOutput : public QObject {
@@ -120,6 +111,25 @@ private slots:
                  QStringLiteral("failed 'x'$'\\xff''.mp4': its name is not valid text in this "
                                 "system's encoding, so it cannot be handled\n0 converted, 1 "
                                 "failed\n"));
+
+        // Met in a folder, such a file is told the same way, beside the files converted.
+        const QString folder = command.folder(QStringLiteral("tree"));
+        QVERIFY(MakeMp4(folder + QStringLiteral("/good.mp4")));
+        const QByteArray odd = QFile::encodeName(folder) + "/odd\xfe.MP4";
+        const int made = ::open(odd.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(made >= 0);
+        ::close(made);
+        const CommandRun run =
+            command.run({QStringLiteral("--convert"), QStringLiteral("--beside-source"), folder});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.lines.size(), 3);
+        QVERIFY(run.lines.contains(QStringLiteral("failed '%1/odd'$'\\xfe''.MP4': its name is not "
+                                                  "valid text in this system's encoding, so it "
+                                                  "cannot be handled")
+                                       .arg(folder)));
+        QCOMPARE(run.lines.last(), QStringLiteral("1 converted, 1 failed"));
+        // No text leads to it, so the temporary folder could not remove it either.
+        QCOMPARE(::unlink(odd.constData()), 0);
     }
 
     void fullDiskForTheReportStopsTheRun() {
@@ -158,7 +168,7 @@ private slots:
         for (const QString& name :
              {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}) {
             sources.append(src + QLatin1Char('/') + name + QStringLiteral(".mp4"));
-            Touch(sources.last());
+            TouchFile(sources.last());
         }
         QProcess process;
         command.prepare(process);
@@ -168,13 +178,13 @@ private slots:
                                   program, QStringLiteral("--convert"), QStringLiteral("--jobs"),
                                   QStringLiteral("2"), QStringLiteral("--output-folder"), out} +
                           sources);
-        QVERIFY(WaitFor(marks + QStringLiteral("/b.mp4.started")));
-        Touch(marks + QStringLiteral("/release-a.mp4"));
+        QVERIFY(WaitForFiles({marks + QStringLiteral("/b.mp4.started")}));
+        TouchFile(marks + QStringLiteral("/release-a.mp4"));
         QVERIFY(process.waitForReadyRead(60000));
         QVERIFY(process.readAllStandardOutput().startsWith("ok " + QFile::encodeName(sources[0])));
-        QVERIFY(WaitFor(marks + QStringLiteral("/c.mp4.started")));
-        Touch(marks + QStringLiteral("/release-b.mp4"));
-        Touch(marks + QStringLiteral("/release-c.mp4"));
+        QVERIFY(WaitForFiles({marks + QStringLiteral("/c.mp4.started")}));
+        TouchFile(marks + QStringLiteral("/release-b.mp4"));
+        TouchFile(marks + QStringLiteral("/release-c.mp4"));
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 4);

@@ -1,5 +1,6 @@
 #include "convert/avi_file.h"
 #include "support/command_line_run.h"
+#include "support/marker_files.h"
 #include "support/media.h"
 
 #include <QDateTime>
@@ -19,19 +20,6 @@ QString Behaviour(const QString& marks) {
                           "fi\n"
                           "write_whole_avi\n")
         .arg(marks);
-}
-
-bool WaitFor(const QString& path) {
-    const QDeadlineTimer deadline(60000);
-    while (!QFile::exists(path) && !deadline.hasExpired())
-        QTest::qWait(10);
-    return QFile::exists(path);
-}
-
-void Touch(const QString& path) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.close();
 }
 
 // How many times the encoder was run for each source name.
@@ -63,7 +51,7 @@ private slots:
             return src + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".mp4");
         };
         for (const char* name : {"a", "b", "c", "d", "e", "f"})
-            Touch(source(name));
+            TouchFile(source(name));
 
         // Outputs left by an earlier run: e's was cut short, f's source changed since.
         QCOMPARE(command
@@ -81,13 +69,13 @@ private slots:
         older.close();
 
         // Stopped with Ctrl+C while c converts: c finishes, d never starts.
-        Touch(marks + QStringLiteral("/hold-c.mp4"));
+        TouchFile(marks + QStringLiteral("/hold-c.mp4"));
         QProcess stopped;
         command.prepare(stopped);
         stopped.start(program, {QStringLiteral("--convert"), QStringLiteral("--jobs"),
                                 QStringLiteral("1"), QStringLiteral("--output-folder"), out,
                                 source("a"), source("b"), source("c"), source("d")});
-        QVERIFY(WaitFor(marks + QStringLiteral("/c.mp4.started")));
+        QVERIFY(WaitForFiles({marks + QStringLiteral("/c.mp4.started")}));
         ::kill(pid_t(stopped.processId()), SIGINT);
         // Released only once the program has taken the stop in, so that d surely never starts.
         stopped.setReadChannel(QProcess::StandardError);
@@ -95,7 +83,7 @@ private slots:
         while (!errors.contains("stopping") && stopped.waitForReadyRead(60000))
             errors += stopped.readAllStandardError();
         QVERIFY(errors.contains("stopping"));
-        Touch(marks + QStringLiteral("/release-c.mp4"));
+        TouchFile(marks + QStringLiteral("/release-c.mp4"));
         QVERIFY(stopped.waitForFinished(60000));
         QCOMPARE(stopped.exitCode(), 130);
 

@@ -1,4 +1,5 @@
 #include "convert/avi_file.h"
+#include "support/marker_files.h"
 #include "support/stand_in_encoder.h"
 
 #include <QDeadlineTimer>
@@ -90,16 +91,6 @@ struct TerminalRun {
     }
 };
 
-bool WaitForFiles(const QStringList& paths) {
-    const QDeadlineTimer deadline(60000);
-    const auto allThere = [&paths] {
-        return std::all_of(paths.begin(), paths.end(),
-                           [](const QString& path) { return QFile::exists(path); });
-    };
-    while (!allThere() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return allThere();
-}
 } // namespace
 
 class TestCommandLineStops : public QObject {
@@ -173,9 +164,7 @@ private slots:
             // Asked once, the program waits for its running files before it ends.
             QVERIFY(run.waitForScreen("stopping"));
         }
-        QFile release(marks + QStringLiteral("/release"));
-        QVERIFY(release.open(QIODevice::WriteOnly));
-        release.close();
+        TouchFile(marks + QStringLiteral("/release"));
         QVERIFY(WaitForFiles(
             {marks + QStringLiteral("/a.mp4.done"), marks + QStringLiteral("/b.mp4.done")}));
 
