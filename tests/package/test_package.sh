@@ -81,8 +81,8 @@ man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings reelwright-converter 2>
 [ -z "$man_warnings" ] || fail "the manual page has warnings: $man_warnings"
 page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man reelwright-converter 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g')
 # Every option the command line takes today is described.
-for option in --convert --output-folder --beside-source --extension --jobs --quiet --help \
-    --version; do
+for option in --convert --output-folder --beside-source --extension --jobs --skip-existing \
+    --quiet --json --help --version; do
     grep -q -- "$option" <<<"$page" || fail "the manual page does not describe $option"
 done
 for section in 'EXIT STATUS' FILES EXAMPLES; do
