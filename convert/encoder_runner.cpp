@@ -25,7 +25,10 @@ RunOutcome OutcomeOf(const ProcessStatus& status) {
 }
 
 RunOutcome RunAndWait(const RunRequest& request) {
-    StartResult started = ChildProcess::start(request.program, request.arguments);
+    // In a group of its own, so that a signal meant for the window's group (Ctrl+C or a hang-up
+    // at the terminal it was started from) never cuts the encoder's file short.
+    StartResult started =
+        ChildProcess::start(request.program, request.arguments, {.ownProcessGroup = true});
     if (!started.process)
         return StartFailureOutcome(started.error);
 

@@ -53,6 +53,22 @@ private slots:
         QCOMPARE(outcome.result, result);
     }
 
+    // The encoder is left to finish its file whatever ends the window: a Ctrl+C or a hang-up
+    // at the terminal the window was started from reaches the window's group, not the encoder.
+    void encoderRunsInAProcessGroupOfItsOwn() {
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("program"));
+        WriteShellScript(program, "[ \"$(cut -d' ' -f5 /proc/$$/stat)\" = \"$$\" ] || exit 7");
+        const RunOutcome outcome = RunAndWait({.program = program,
+                                               .arguments = {},
+                                               .progress = nullptr,
+                                               .baseText = {},
+                                               .startPosition = 0,
+                                               .itemCount = 1});
+        QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
+        QCOMPARE(outcome.detail, 0);
+    }
+
     // A start that fails leaves the bar as the caller set it.
     void startFailureLeavesTheBarAlone() {
         QTemporaryDir folder;
