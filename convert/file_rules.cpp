@@ -171,8 +171,10 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const Run
     // The other names of a file the output stood on stay claimed too, whether the encoder wrote
     // that file in place, as the window has it do, or a new file took over the name.
     std::optional<FileIdentity> formerOutput;
-    if (running != m_running.end())
+    if (running != m_running.end()) {
         formerOutput = running->sharedOutput;
+        m_running.erase(running);
+    }
 
     const QString writtenPath = written.isEmpty() ? output : written;
     QString reason = EncoderFailureReason(outcome, writtenPath, output);
@@ -187,7 +189,6 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const Run
     if (!reason.isEmpty())
         return failed(source, output, reason);
 
-    stopRunning(source);
     m_claimed.add(output);
     if (formerOutput)
         m_claimed.addFile(*formerOutput);

@@ -10,6 +10,12 @@
 #include <csignal>
 
 namespace {
+// One run of program with nothing to show its wait on.
+RunOutcome RunWithoutProgress(const QString& program) {
+    RunRequest request;
+    request.program = program;
+    return RunAndWait(request);
+}
 
 struct Seen {
     QString caption;
@@ -42,12 +48,7 @@ private slots:
         const QString program = folder.filePath(QStringLiteral("program"));
         if (!body.isEmpty())
             WriteShellScript(program, body);
-        const RunOutcome outcome = RunAndWait({.program = program,
-                                               .arguments = {},
-                                               .progress = nullptr,
-                                               .baseText = {},
-                                               .startPosition = 0,
-                                               .itemCount = 1});
+        const RunOutcome outcome = RunWithoutProgress(program);
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.detail, detail);
         QCOMPARE(outcome.result, result);
@@ -59,12 +60,7 @@ private slots:
         QTemporaryDir folder;
         const QString program = folder.filePath(QStringLiteral("program"));
         WriteShellScript(program, "[ \"$(cut -d' ' -f5 /proc/$$/stat)\" = \"$$\" ] || exit 7");
-        const RunOutcome outcome = RunAndWait({.program = program,
-                                               .arguments = {},
-                                               .progress = nullptr,
-                                               .baseText = {},
-                                               .startPosition = 0,
-                                               .itemCount = 1});
+        const RunOutcome outcome = RunWithoutProgress(program);
         QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
         QCOMPARE(outcome.detail, 0);
     }
