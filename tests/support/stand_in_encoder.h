@@ -24,16 +24,18 @@ inline QByteArray TraceIn(const QString& output) {
 }
 
 // A shell script put in the encoder's place. It logs every call (the path it was run by, then
-// each argument) and then runs the given behaviour, which may use $src (the argument before
+// each argument) in one write, so that stand-ins running side by side never interleave their
+// records, and then runs the given behaviour, which may use $src (the argument before
 // "-o"), $out (the one after it) and write_whole_avi.
 class StandInEncoder {
 public:
     StandInEncoder(const QString& encoderPath, const QString& logPath, const QString& behaviour)
         : m_logPath(logPath) {
         WriteShellScript(encoderPath,
-                         QStringLiteral("{ printf '%s\\n' \"$0\"\n"
+                         QStringLiteral("record=$(printf '%s\\n' \"$0\"\n"
                                         "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
-                                        "  printf '%s\\n' '--end--'; } >> '")
+                                        "  printf '%s' '--end--')\n"
+                                        "printf '%s\\n' \"$record\" >> '")
                                  .toUtf8() +
                              logPath.toUtf8() +
                              QStringLiteral("'\n"
