@@ -1,6 +1,7 @@
 #include "convert/avi_file.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr qint64 ChunkHeaderSize = 8;
@@ -130,27 +131,42 @@ bool IsWholeAvi(const ByteSource& file) {
     return true;
 }
 
-bool AviHasSoundStream(const ByteSource& file) {
+std::optional<double> AviSoundSeconds(const ByteSource& file) {
     const QByteArray riff = ReadWithin(file, 0, 12);
     if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "AVI ")
-        return false;
+        return std::nullopt;
     // The header list is the first list of the file; read it whole, but never more than the
     // file holds, whatever its size field says.
     const QByteArray first = ReadWithin(file, 12, 12);
     if (first.size() < 12 || first.left(4) != "LIST" || first.mid(8, 4) != "hdrl")
-        return false;
+        return std::nullopt;
     const qint64 listSize = LittleEndian32(first, 4);
     if (listSize > MaxHeaderListSize)
-        return false;
+        return std::nullopt;
     const QByteArray hdrl = ReadWithin(file, 12 + ChunkHeaderSize, listSize + ListSlack);
-    return ForEachChunk(
-        hdrl, 4, listSize, [&](const QByteArray& fourcc, qint64 start, qint64 size) {
-            if (!IsList(hdrl, fourcc, start, size, "strl"))
-                return false;
-            return ForEachChunk(hdrl, start + 4, start + size,
-                                [&](const QByteArray& inner, qint64 innerStart, qint64 innerSize) {
-                                    return inner == "strh" && innerSize >= 4 &&
-                                           hdrl.mid(innerStart, 4) == "auds";
-                                });
-        });
+    std::optional<double> seconds;
+    ForEachChunk(hdrl, 4, listSize, [&](const QByteArray& fourcc, qint64 start, qint64 size) {
+        if (!IsList(hdrl, fourcc, start, size, "strl"))
+            return false;
+        return ForEachChunk(
+            hdrl, start + 4, start + size,
+            [&](const QByteArray& inner, qint64 innerStart, qint64 innerSize) {
+                if (inner != "strh" || innerSize < 4 || hdrl.mid(innerStart, 4) != "auds")
+                    return false;
+                // The stream's length counts units of scale / rate seconds.
+                seconds = 0;
+                if (innerSize >= 36) {
+                    const quint32 scale = LittleEndian32(hdrl, innerStart + 20);
+                    const quint32 rate = LittleEndian32(hdrl, innerStart + 24);
+                    if (rate > 0)
+                        seconds = double(LittleEndian32(hdrl, innerStart + 32)) * scale / rate;
+                }
+                return true;
+            });
+    });
+    return seconds;
+}
+
+bool AviHasSoundStream(const ByteSource& file) {
+    return AviSoundSeconds(file).has_value();
 }

@@ -2,6 +2,8 @@
 
 #include "convert/byte_source.h"
 
+#include <optional>
+
 // Checks over the bytes of an AVI file. Neither asks for more bytes than the file holds,
 // whatever its size fields say.
 
@@ -18,3 +20,7 @@ bool IsWholeAvi(const ByteSource& file);
 
 // True when the AVI's header list declares an audio stream (a stream header of type "auds").
 bool AviHasSoundStream(const ByteSource& file);
+
+// How long the first audio stream the header list declares lasts, in seconds, by its stream
+// header; 0 when that header gives no rate, nothing when there is no audio stream.
+std::optional<double> AviSoundSeconds(const ByteSource& file);

@@ -1,5 +1,8 @@
 #include "convert/mp4_file.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 // The movie box holds the tables of every sample; a few megabytes for hours of video.
 constexpr qint64 MaxMovieBoxSize = 256 * 1024 * 1024;
@@ -47,34 +50,177 @@ bool ForEachBox(const QByteArray& bytes, qint64 from, qint64 to, Visit&& visit) 
     return false;
 }
 
-bool IsSoundTrack(const QByteArray& movie, const Box& track) {
-    return ForEachBox(movie, track.dataStart, track.end, [&](const Box& media) {
-        return media.type == "mdia" &&
-               ForEachBox(movie, media.dataStart, media.end, [&](const Box& handler) {
-                   // Version and flags, a reserved word, then the handler type.
-                   return handler.type == "hdlr" && handler.end - handler.dataStart >= 12 &&
-                          movie.mid(handler.dataStart + 8, 4) == "soun";
-               });
+// The first box of the given type among the boxes of bytes[from, to).
+std::optional<Box> FindBox(const QByteArray& bytes, qint64 from, qint64 to, const char* type) {
+    std::optional<Box> found;
+    ForEachBox(bytes, from, to, [&](const Box& box) {
+        if (box.type != type)
+            return false;
+        found = box;
+        return true;
     });
+    return found;
+}
+
+// The box at the end of a path of box types below parent, as {"mdia", "minf", "stbl"}.
+std::optional<Box> FindPath(const QByteArray& bytes, const Box& parent,
+                            std::initializer_list<const char*> path) {
+    std::optional<Box> at = parent;
+    for (const char* type : path) {
+        at = FindBox(bytes, at->dataStart, at->end, type);
+        if (!at)
+            return std::nullopt;
+    }
+    return at;
+}
+
+// The bytes of a full box's data after its version and flags, and its version.
+struct FullBox {
+    QByteArray data;
+    int version = 0;
+};
+std::optional<FullBox> ReadFullBox(const QByteArray& bytes, const std::optional<Box>& box) {
+    if (!box || box->end - box->dataStart < 4)
+        return std::nullopt;
+    return FullBox{bytes.mid(box->dataStart + 4, box->end - box->dataStart - 4),
+                   static_cast<quint8>(bytes[box->dataStart])};
+}
+
+// The timescale and duration of a movie header or a media header, which share their layout.
+struct TimeScale {
+    quint32 scale = 0;
+    quint64 duration = 0;
+};
+std::optional<TimeScale> ReadTimeScale(const std::optional<FullBox>& header) {
+    if (!header)
+        return std::nullopt;
+    const QByteArray& data = header->data;
+    if (header->version == 1 && data.size() >= 28)
+        return TimeScale{BigEndian32(data, 16), BigEndian64(data, 20)};
+    if (header->version == 0 && data.size() >= 16)
+        return TimeScale{BigEndian32(data, 8), BigEndian32(data, 12)};
+    return std::nullopt;
+}
+
+struct Edit {
+    quint64 duration = 0;
+    // -1 for an empty edit.
+    qint64 mediaTime = 0;
+};
+QList<Edit> ReadEdits(const std::optional<FullBox>& list) {
+    QList<Edit> edits;
+    if (!list || list->data.size() < 4)
+        return edits;
+    const QByteArray& data = list->data;
+    const qint64 entrySize = list->version == 1 ? 20 : 12;
+    const qint64 count = std::min<qint64>(BigEndian32(data, 0), (data.size() - 4) / entrySize);
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 at = 4 + i * entrySize;
+        if (list->version == 1)
+            edits.append({BigEndian64(data, at), static_cast<qint64>(BigEndian64(data, at + 8))});
+        else
+            edits.append({BigEndian32(data, at), static_cast<qint32>(BigEndian32(data, at + 4))});
+    }
+    return edits;
+}
+
+Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale) {
+    Mp4Track read;
+    if (const auto handler = ReadFullBox(movie, FindPath(movie, track, {"mdia", "hdlr"}));
+        handler && handler->data.size() >= 8)
+        read.handler = handler->data.mid(4, 4);
+    const std::optional<TimeScale> media =
+        ReadTimeScale(ReadFullBox(movie, FindPath(movie, track, {"mdia", "mdhd"})));
+    const std::optional<Box> table = FindPath(movie, track, {"mdia", "minf", "stbl"});
+    if (const auto descriptions = ReadFullBox(
+            movie, table ? FindBox(movie, table->dataStart, table->end, "stsd") : std::nullopt);
+        descriptions && descriptions->data.size() >= 12)
+        read.sampleEntry = descriptions->data.mid(8, 4);
+    if (!media || media->scale == 0)
+        return read;
+    const double scale = media->scale;
+
+    quint64 samples = 0;
+    quint64 sampleTime = 0;
+    if (const auto times = ReadFullBox(
+            movie, table ? FindBox(movie, table->dataStart, table->end, "stts") : std::nullopt);
+        times && times->data.size() >= 4) {
+        const qint64 count =
+            std::min<qint64>(BigEndian32(times->data, 0), (times->data.size() - 4) / 8);
+        for (qint64 i = 0; i < count; ++i) {
+            const quint64 run = BigEndian32(times->data, 4 + i * 8);
+            samples += run;
+            sampleTime += run * BigEndian32(times->data, 8 + i * 8);
+        }
+    }
+    if (samples > 0)
+        read.sampleSeconds = double(sampleTime) / double(samples) / scale;
+    // Read as signed whatever the version says, as writers of version 0 mean it.
+    qint32 firstOffset = 0;
+    if (const auto offsets = ReadFullBox(
+            movie, table ? FindBox(movie, table->dataStart, table->end, "ctts") : std::nullopt);
+        offsets && offsets->data.size() >= 12 && BigEndian32(offsets->data, 0) > 0)
+        firstOffset = static_cast<qint32>(BigEndian32(offsets->data, 8));
+
+    const QList<Edit> edits =
+        ReadEdits(ReadFullBox(movie, FindPath(movie, track, {"edts", "elst"})));
+    double emptyBefore = 0;
+    double edited = 0;
+    std::optional<qint64> firstMediaTime;
+    for (const Edit& edit : edits) {
+        const double length = movieScale > 0 ? double(edit.duration) / movieScale : 0;
+        if (edit.mediaTime < 0) {
+            if (!firstMediaTime)
+                emptyBefore += length;
+            continue;
+        }
+        if (!firstMediaTime)
+            firstMediaTime = edit.mediaTime;
+        edited += length;
+    }
+    read.firstSampleTime =
+        emptyBefore + (double(firstOffset) - double(firstMediaTime.value_or(0))) / scale;
+    read.seconds = edited > 0 ? edited : double(media->duration) / scale;
+    return read;
 }
 } // namespace
 
-bool Mp4HasSoundTrack(const ByteSource& file) {
+std::optional<Mp4Track> Mp4Movie::first(const char* handler) const {
+    for (const Mp4Track& track : tracks)
+        if (track.handler == handler)
+            return track;
+    return std::nullopt;
+}
+
+std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file) {
     Box box;
     for (qint64 at = 0; at < file.size; at = box.end) {
         if (!ReadBox(ReadWithin(file, at, 16), at, file.size, box))
-            return false;
+            return std::nullopt;
         if (box.type != "moov")
             continue;
         if (box.end - box.dataStart > MaxMovieBoxSize)
-            return false;
+            return std::nullopt;
         // The box fits in the file, so this asks for no more than the file holds.
         const QByteArray movie = ReadWithin(file, box.dataStart, box.end - box.dataStart);
         if (movie.size() != box.end - box.dataStart)
-            return false;
-        return ForEachBox(movie, 0, movie.size(), [&](const Box& track) {
-            return track.type == "trak" && IsSoundTrack(movie, track);
-        });
+            return std::nullopt;
+        const std::optional<TimeScale> header =
+            ReadTimeScale(ReadFullBox(movie, FindBox(movie, 0, movie.size(), "mvhd")));
+        Mp4Movie read;
+        Box track;
+        for (qint64 inside = 0; inside < movie.size(); inside = track.end) {
+            if (!ReadBox(movie.mid(inside, 16), inside, movie.size(), track))
+                return std::nullopt;
+            if (track.type == "trak")
+                read.tracks.append(ReadTrack(movie, track, header ? header->scale : 0));
+        }
+        return read;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool Mp4HasSoundTrack(const ByteSource& file) {
+    const std::optional<Mp4Movie> movie = ReadMp4Movie(file);
+    return movie && movie->first("soun").has_value();
 }

@@ -2,8 +2,41 @@
 
 #include "convert/byte_source.h"
 
-// True when the MP4 file has a sound track: a track whose media handler is "soun". The movie
-// box may stand anywhere among the top-level boxes, after the media data too; 64-bit box sizes
-// are understood, and a cut or damaged file answers false. It reads the movie box whole, but
-// never more bytes than the file holds.
+#include <QByteArray>
+#include <QList>
+#include <optional>
+
+// One track of an MP4 file, as its movie box describes it.
+struct Mp4Track {
+    // The media handler: "vide" for a picture, "soun" for sound, others for the rest.
+    QByteArray handler;
+    // The type of the first sample description, which names the codec: "avc1", "mp4a", "Opus".
+    QByteArray sampleEntry;
+    // Where the track's first sample in decode order is shown, in seconds of the movie's
+    // timeline: the empty edits before it, less the media time at which its first edit begins,
+    // plus its composition offset. 0 for a track without edits.
+    double firstSampleTime = 0;
+    // How long the track plays, in seconds: its edits' length when it has any, else its media's
+    // length; 0 when neither is known (as in a fragmented file).
+    double seconds = 0;
+    // How long one sample lasts on average, in seconds; 0 when the sample table is empty.
+    double sampleSeconds = 0;
+};
+
+// The tracks of an MP4 file, in file order.
+struct Mp4Movie {
+    QList<Mp4Track> tracks;
+
+    // The first track with the given handler, if any.
+    std::optional<Mp4Track> first(const char* handler) const;
+};
+
+// The movie box of an MP4 file read into its tracks. It may stand anywhere among the top-level
+// boxes, after the media data too; 64-bit box sizes are understood. The box is read whole, but
+// never more bytes than the file holds. Nothing when the file is cut, damaged or holds no
+// movie box.
+std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file);
+
+// True when the MP4 file has a sound track: a track whose media handler is "soun". A file that
+// cannot be read answers false.
 bool Mp4HasSoundTrack(const ByteSource& file);
