@@ -35,15 +35,33 @@ QString OnOneLine(QString text) {
     return text;
 }
 
+// What became of the sound of a file with an output, as the JSON field "sound" names it.
+const char* SoundName(const FileEnd& end) {
+    if (end.withoutSound)
+        return "none";
+    if (end.soundCut)
+        return "cut short";
+    if (end.outOfStep)
+        return "out of step";
+    return "kept";
+}
+
+// The note that follows a converted file whose sound is not all it should be.
+QString SoundNote(const FileEnd& end) {
+    if (end.withoutSound)
+        return QStringLiteral(" (without sound: the encoder cannot read its audio)");
+    if (end.soundCut)
+        return QStringLiteral(" (much less sound than the source)");
+    if (end.outOfStep)
+        return QStringLiteral(" (sound out of step with the picture)");
+    return {};
+}
+
 QString TextLine(const FileEnd& end, const QString& source) {
     const QString output = QuotedName(end.output);
     switch (end.kind) {
     case FileEnd::Kind::Converted:
-        return QStringLiteral("ok %1 -> %2%3")
-            .arg(source, output,
-                 end.withoutSound
-                     ? QStringLiteral(" (without sound: the encoder cannot read its audio)")
-                     : QString());
+        return QStringLiteral("ok %1 -> %2%3").arg(source, output, SoundNote(end));
     case FileEnd::Kind::Failed:
         return QStringLiteral("failed %1: %2").arg(source, OnOneLine(end.reason));
     case FileEnd::Kind::Repeated:
@@ -64,6 +82,8 @@ QByteArray JsonLine(const FileEnd& end) {
         {QStringLiteral("status"), QString::fromLatin1(StatusName(end.kind))},
         {QStringLiteral("reason"), end.reason},
         {QStringLiteral("sound_kept"), hasOutput ? QJsonValue(!end.withoutSound) : QJsonValue()},
+        {QStringLiteral("sound"),
+         hasOutput ? QJsonValue(QString::fromLatin1(SoundName(end))) : QJsonValue()},
         {QStringLiteral("seconds"), end.seconds}};
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
 }

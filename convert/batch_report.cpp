@@ -20,6 +20,10 @@ void BatchReport::add(const FileEnd& end) {
     case FileEnd::Kind::Converted:
         if (end.withoutSound)
             withoutSound.append(end.source);
+        if (end.soundCut)
+            soundCut.append(end.source);
+        if (end.outOfStep)
+            outOfStep.append(end.source);
         break;
     case FileEnd::Kind::Failed:
         failed.append({end.source, end.reason});
@@ -45,6 +49,14 @@ QString BatchEndMessage(const BatchReport& report) {
     AppendSection(message,
                   QStringLiteral("converted without sound (the encoder cannot read its audio):"),
                   report.withoutSound);
+    AppendSection(message,
+                  QStringLiteral("converted with much less sound than the source (its sound is "
+                                 "damaged or starts after the picture ends):"),
+                  report.soundCut);
+    AppendSection(message,
+                  QStringLiteral("converted with sound out of step with the picture (they start "
+                                 "apart; install ffmpeg to line them up):"),
+                  report.outOfStep);
     AppendSection(message, QStringLiteral("listed more than once, converted once:"),
                   report.repeated);
     return message;

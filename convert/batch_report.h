@@ -18,6 +18,10 @@ struct BatchReport {
     QList<FailedFile> failed;
     // Converted, but the output holds no sound although the source has a sound track.
     QStringList withoutSound;
+    // Converted, but the output holds much less sound than the source.
+    QStringList soundCut;
+    // Converted, but sound and picture are out of step.
+    QStringList outOfStep;
     // Later entries of a source that an earlier entry converted.
     QStringList repeated;
 

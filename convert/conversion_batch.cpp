@@ -1,9 +1,11 @@
 #include "convert/conversion_batch.h"
 
 #include "convert/batch_host.h"
+#include "convert/conversion_plan.h"
 #include "convert/error_report.h"
 #include "convert/file_rules.h"
 #include "convert/progress_sink.h"
+#include "convert/sound_decoding.h"
 #include "filelist/file_list_model.h"
 #include "platform/event_pump.h"
 
@@ -95,6 +97,7 @@ void RunConversionBatch(const BatchContext& context) {
         guard.step(108, [&] { total = list.count(); });
         BatchReport report;
         FileRules rules;
+        const QString soundDecoder = FindSoundDecoder();
 
         for (int i = 1; i <= total; ++i) {
             guard.step(110, [&] { host.showBusy(true); });
@@ -135,8 +138,8 @@ void RunConversionBatch(const BatchContext& context) {
             }
             QString program;
             guard.step(132, [&] { program = EncoderPath(context.programFolder); });
-            QStringList arguments;
-            guard.step(134, [&] { arguments = EncoderArguments(source, output); });
+            ConversionPlan plan;
+            guard.step(134, [&] { plan = PlanFor(source, !soundDecoder.isEmpty()); });
             guard.step(138, [&] {
                 ++report.handled;
                 const QString refused =
@@ -145,21 +148,33 @@ void RunConversionBatch(const BatchContext& context) {
                     report.add(rules.failed(source, output, refused));
                     return;
                 }
+                if (!plan.hasPicture) {
+                    report.add(rules.failed(source, output, NoPictureReason()));
+                    return;
+                }
                 rules.started(source, output);
+                const auto wait = [&](const QString& waited, const QStringList& arguments) {
+                    return RunAndWait({.program = waited,
+                                       .arguments = arguments,
+                                       .progress = &bar,
+                                       .baseText = bar.caption(),
+                                       .startPosition = bar.position(),
+                                       .itemCount = list.count()});
+                };
                 RunOutcome outcome;
+                QString sound;
                 try {
-                    outcome = RunAndWait({.program = program,
-                                          .arguments = arguments,
-                                          .progress = &bar,
-                                          .baseText = bar.caption(),
-                                          .startPosition = bar.position(),
-                                          .itemCount = list.count()});
+                    if (plan.decodeSound)
+                        sound = DecodeSound(source, output, soundDecoder, plan, wait);
+                    outcome = wait(program, PlannedEncoderArguments(source, output, plan, sound));
                 } catch (...) {
+                    RemoveSoundFile(sound);
                     report.add(rules.failed(source, output,
                                             QStringLiteral("the wait for the encoder failed")));
                     throw;
                 }
-                report.add(rules.ended(source, output, outcome));
+                RemoveSoundFile(sound);
+                report.add(rules.ended(source, output, outcome, {}, plan));
             });
         }
 

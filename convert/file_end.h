@@ -20,4 +20,10 @@ struct FileEnd {
     bool withoutSound = false;
     // How long its encoder ran; 0 for an entry decided without one.
     double seconds = 0;
+    // Converted, but the output holds much less sound than the source: its sound is damaged,
+    // or starts after the picture has ended.
+    bool soundCut = false;
+    // Converted, but the source's sound and picture start apart and nothing could line them
+    // up: the output's sound is out of step with its picture.
+    bool outOfStep = false;
 };

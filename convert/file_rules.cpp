@@ -25,6 +25,22 @@ QString ReadRefusal(const QString& path) {
     ::close(descriptor);
     return {};
 }
+// Why the source cannot be converted before the encoder is asked, or empty text.
+QString SourceRefusal(const QString& source) {
+    if (!QFileInfo::exists(source))
+        return QStringLiteral("it no longer exists");
+    return {};
+}
+
+// Why no file can be written in the output's folder, or empty text.
+QString FolderWriteRefusal(const QString& output) {
+    const QString folder = QFileInfo(output).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return {};
+    const int error = errno;
+    return QStringLiteral("its output folder %1 cannot be written to (%2)")
+        .arg(folder, SystemError(error));
+}
 } // namespace
 
 QString OwnSourceRefusal(const QString& source, const QString& output) {
@@ -136,7 +152,10 @@ QString FileRules::refusal(const QString& source, const QString& output, const O
         if (!reason.isEmpty())
             return reason;
     }
-    QString reason = OwnSourceRefusal(source, output);
+    QString reason = SourceRefusal(source);
+    if (!reason.isEmpty())
+        return reason;
+    reason = OwnSourceRefusal(source, output);
     if (!reason.isEmpty())
         return reason;
     const QString listed = m_listed.replacedBy(output, entries, revision);
@@ -151,7 +170,7 @@ QString FileRules::refusal(const QString& source, const QString& output, const O
         return QStringLiteral("its output %1 was already written by an earlier file of this "
                               "batch, and was kept")
             .arg(output);
-    return {};
+    return FolderWriteRefusal(output);
 }
 
 void FileRules::started(const QString& source, const QString& output) {
@@ -164,7 +183,7 @@ void FileRules::stopRunning(const QString& source) {
 }
 
 FileEnd FileRules::ended(const QString& source, const QString& output, const RunOutcome& outcome,
-                         const QString& written) {
+                         const QString& written, const ConversionPlan& plan) {
     const auto running =
         std::find_if(m_running.begin(), m_running.end(),
                      [&source](const Running& file) { return file.source == source; });
@@ -186,6 +205,9 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const Run
         if (!reason.isEmpty())
             QFile::remove(writtenPath);
     }
+    // A source taken away while the encoder read it makes the encoder fail.
+    if (!reason.isEmpty() && !QFileInfo::exists(source))
+        reason = SourceRefusal(source);
     if (!reason.isEmpty())
         return failed(source, output, reason);
 
@@ -193,7 +215,18 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const Run
     if (formerOutput)
         m_claimed.addFile(*formerOutput);
     m_converted.add(source);
-    return {FileEnd::Kind::Converted, source, output, {}, ConvertedWithoutSound(source, output)};
+    FileEnd end{
+        FileEnd::Kind::Converted, source, output, {}, ConvertedWithoutSound(source, output)};
+    if (!end.withoutSound && plan.soundSeconds > 0) {
+        std::optional<double> sound;
+        CheckFileBytes(output, [&sound](const ByteSource& file) {
+            sound = AviSoundSeconds(file);
+            return true;
+        });
+        end.soundCut = sound && SoundCutShort(plan.soundSeconds, *sound);
+        end.outOfStep = plan.startsApart && !plan.decodeSound;
+    }
+    return end;
 }
 
 FileEnd FileRules::failed(const QString& source, const QString& output, const QString& reason) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/batch_host.h"
+#include "convert/conversion_plan.h"
 #include "convert/encoder_runner.h"
 #include "convert/file_end.h"
 #include "convert/file_identity.h"
@@ -35,7 +36,8 @@ public:
     bool mustWait(const QString& source, const QString& output) const;
 
     // Why output must not be written for source, or empty text. choice is the save option as it
-    // stands now; entries and revision are the list as it stands now.
+    // stands now; entries and revision are the list as it stands now. A source that no longer
+    // exists and an output folder that cannot be written to are refused too.
     QString refusal(const QString& source, const QString& output, const OutputChoice& choice,
                     const QStringList& entries, quint64 revision);
 
@@ -45,9 +47,10 @@ public:
     // Decides how a started file ended: the encoder's outcome, then the whole written file.
     // written is where the encoder wrote, output its final name: when they differ, a whole file
     // is renamed to output and anything else is removed, so that no cut file ever stands under
-    // output and an older file there survives a failure.
+    // output and an older file there survives a failure. plan is how it was converted, against
+    // which the output's sound is checked.
     FileEnd ended(const QString& source, const QString& output, const RunOutcome& outcome,
-                  const QString& written = {});
+                  const QString& written = {}, const ConversionPlan& plan = {});
     // Records a file that failed before or without its encoder ending, for reason.
     FileEnd failed(const QString& source, const QString& output, const QString& reason);
     // The end of an entry whose source an earlier entry converted.

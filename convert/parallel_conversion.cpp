@@ -1,10 +1,12 @@
 #include "convert/parallel_conversion.h"
 
 #include "convert/conversion_batch.h"
+#include "convert/conversion_plan.h"
 #include "convert/encoder_progress.h"
 #include "convert/encoder_runner.h"
 #include "convert/file_rules.h"
 #include "convert/partial_output.h"
+#include "convert/sound_decoding.h"
 #include "platform/process_launcher.h"
 
 #include <QFile>
@@ -42,6 +44,11 @@ struct ParallelConversion::Encoder {
     QString source;
     QString output;
     QString partial;
+    ConversionPlan plan;
+    // The decoded sound given to the encoder; empty when the plan decodes none.
+    QString sound;
+    // The sound decoder runs; the encoder starts when it ends.
+    bool decoding = false;
     // Declared before the watches, which must go before the descriptor they watch closes.
     std::unique_ptr<ChildProcess> child;
     std::unique_ptr<QSocketNotifier> endWatch;
@@ -56,7 +63,7 @@ ParallelConversion::ParallelConversion(ParallelRequest request)
     : m_request(std::move(request)), m_choice{!m_request.outputFolder.isEmpty(),
                                               m_request.outputFolder.isEmpty(),
                                               m_request.outputFolder},
-      m_rules(std::make_unique<FileRules>()) {
+      m_rules(std::make_unique<FileRules>()), m_soundDecoder(FindSoundDecoder()) {
     QObject::connect(&m_progressRead, &QTimer::timeout, &m_context, [this] { readProgress(); });
 }
 
@@ -122,15 +129,48 @@ ParallelConversion::Start ParallelConversion::decide(const QString& source, cons
         return Start::Decided;
     }
 
+    auto encoder = std::make_unique<Encoder>();
+    encoder->source = source;
+    encoder->output = output;
+    encoder->plan = PlanFor(source, !m_soundDecoder.isEmpty());
+    if (!encoder->plan.hasPicture) {
+        tell(rules.failed(source, output, NoPictureReason()));
+        return Start::Decided;
+    }
     const PartialOutput partial = CreatePartialOutput(output);
     int error = partial.error;
     if (!partial.path.isEmpty()) {
-        StartResult started = ChildProcess::start(
-            m_request.encoder, EncoderArguments(source, partial.path),
-            {.captureOutput = m_request.watchProgress, .ownProcessGroup = true});
+        encoder->partial = partial.path;
+        StartResult started;
+        if (encoder->plan.decodeSound) {
+            const PartialOutput sound = CreatePartialOutput(output, QStringLiteral(".wav"));
+            if (!sound.path.isEmpty()) {
+                started = ChildProcess::start(
+                    m_soundDecoder,
+                    SoundDecoderArguments(source, sound.path, encoder->plan.soundShift),
+                    {.ownProcessGroup = true});
+                encoder->decoding = started.process != nullptr;
+                if (encoder->decoding)
+                    encoder->sound = sound.path;
+                else
+                    QFile::remove(sound.path);
+            }
+            if (!encoder->decoding && LacksResource(started.error) && !m_running.empty()) {
+                QFile::remove(partial.path);
+                return Start::Later;
+            }
+            // Without its decoder the file is converted as the encoder alone converts it.
+            encoder->plan.decodeSound = encoder->decoding;
+        }
+        if (!encoder->decoding)
+            started = ChildProcess::start(
+                m_request.encoder, PlannedEncoderArguments(source, partial.path, encoder->plan),
+                {.captureOutput = m_request.watchProgress, .ownProcessGroup = true});
         if (started.process) {
             rules.started(source, output);
-            watch(source, output, partial.path, std::move(started.process));
+            encoder->child = std::move(started.process);
+            encoder->clock.start();
+            watch(std::move(encoder));
             return Start::Running;
         }
         error = started.error;
@@ -147,15 +187,9 @@ ParallelConversion::Start ParallelConversion::decide(const QString& source, cons
     return Start::Decided;
 }
 
-void ParallelConversion::watch(const QString& source, const QString& output, const QString& partial,
-                               std::unique_ptr<ChildProcess> child) {
-    auto encoder = std::make_unique<Encoder>();
+void ParallelConversion::watch(std::unique_ptr<Encoder> encoder) {
     Encoder* const watched = encoder.get();
-    encoder->source = source;
-    encoder->output = output;
-    encoder->partial = partial;
-    encoder->child = std::move(child);
-    encoder->clock.start();
+    watched->ending = false;
     const auto ended = [this, watched] {
         if (watched->ending || watched->child->readStatus().running())
             return;
@@ -178,6 +212,30 @@ void ParallelConversion::watch(const QString& source, const QString& output, con
     m_running.push_back(std::move(encoder));
     if (progressChanged)
         progressChanged();
+}
+
+bool ParallelConversion::encodeDecoded(Encoder& encoder, RunOutcome& outcome) {
+    const RunOutcome decoded = OutcomeOf(encoder.child->readStatus());
+    encoder.endWatch.reset();
+    encoder.statusPoll.reset();
+    encoder.child.reset();
+    encoder.decoding = false;
+    if (decoded.kind != RunOutcome::Kind::Exited || decoded.detail != 0 ||
+        QFile(encoder.sound).size() == 0) {
+        RemoveSoundFile(encoder.sound);
+        encoder.sound.clear();
+        encoder.plan.decodeSound = false;
+    }
+    StartResult started = ChildProcess::start(
+        m_request.encoder,
+        PlannedEncoderArguments(encoder.source, encoder.partial, encoder.plan, encoder.sound),
+        {.captureOutput = m_request.watchProgress, .ownProcessGroup = true});
+    if (!started.process) {
+        outcome = StartFailureOutcome(started.error);
+        return false;
+    }
+    encoder.child = std::move(started.process);
+    return true;
 }
 
 void ParallelConversion::readProgress() {
@@ -203,15 +261,25 @@ void ParallelConversion::finish(Encoder* encoder) {
     if (m_running.empty())
         m_progressRead.stop();
 
+    RunOutcome outcome;
+    if (ended->decoding) {
+        if (encodeDecoded(*ended, outcome)) {
+            watch(std::move(ended));
+            return;
+        }
+    } else {
+        outcome = OutcomeOf(ended->child->readStatus());
+    }
     // Its descriptors go back before its file is checked, which needs one of them when every
     // other is taken by running encoders.
-    const RunOutcome outcome = OutcomeOf(ended->child->readStatus());
     const QString source = ended->source;
     const QString output = ended->output;
     const QString partial = ended->partial;
+    const ConversionPlan plan = ended->plan;
+    RemoveSoundFile(ended->sound);
     const double seconds = double(ended->clock.nsecsElapsed()) / 1e9;
     ended.reset();
-    FileEnd end = m_rules->ended(source, output, outcome, partial);
+    FileEnd end = m_rules->ended(source, output, outcome, partial, plan);
     end.seconds = seconds;
     tell(end);
     startWhatCan();

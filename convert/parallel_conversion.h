@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/batch_host.h"
+#include "convert/encoder_runner.h"
 #include "convert/file_end.h"
 
 #include <QElapsedTimer>
@@ -79,9 +80,11 @@ private:
 
     void startWhatCan();
     Start decide(const QString& source, const QString& output);
-    // Runs the file's started encoder until it ends.
-    void watch(const QString& source, const QString& output, const QString& partial,
-               std::unique_ptr<ChildProcess> child);
+    // Runs the file's started program, its sound decoder or its encoder, until it ends.
+    void watch(std::unique_ptr<Encoder> encoder);
+    // Starts the encoder of a file whose sound decoder ended; false when it could not start,
+    // with outcome saying why.
+    bool encodeDecoded(Encoder& encoder, RunOutcome& outcome);
     void readProgress();
     void finish(Encoder* encoder);
     void tell(const FileEnd& end);
@@ -89,6 +92,7 @@ private:
     ParallelRequest m_request;
     OutputChoice m_choice;
     std::unique_ptr<FileRules> m_rules;
+    QString m_soundDecoder;
     std::vector<std::unique_ptr<Encoder>> m_running;
     qsizetype m_next = 0;
     int m_done = 0;

@@ -21,10 +21,13 @@ QString RandomLettersText() {
 } // namespace
 
 PartialOutput CreatePartialOutput(const QString& output) {
+    return CreatePartialOutput(output, QStringLiteral(".part"));
+}
+
+PartialOutput CreatePartialOutput(const QString& output, const QString& ending) {
     int error = EEXIST;
     for (int i = 0; i < NameTries && error == EEXIST; ++i) {
-        const QString path =
-            output + QLatin1Char('.') + RandomLettersText() + QStringLiteral(".part");
+        const QString path = output + QLatin1Char('.') + RandomLettersText() + ending;
         // Made new, never through a link or over anything: the encoder then writes into a file
         // that is ours. The mode is the usual one for a new file, as the umask has it.
         const int descriptor = ::open(QFile::encodeName(path).constData(),

@@ -13,3 +13,6 @@ struct PartialOutput {
     int error = 0;
 };
 PartialOutput CreatePartialOutput(const QString& output);
+// The same with another ending, for a file that goes with the output while it is made, such as
+// its decoded sound: "clip.avi.k3Xz9q.wav".
+PartialOutput CreatePartialOutput(const QString& output, const QString& ending);

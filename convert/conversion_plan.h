@@ -1,0 +1,55 @@
+#pragma once
+
+#include "convert/mp4_file.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// How one source is converted so that its AVI plays like it, decided from the source's MP4
+// boxes before the encoder starts. A source whose boxes cannot be read is converted as any
+// other, by the encoder alone.
+struct ConversionPlan {
+    // False only when the boxes were read and name no picture track: no AVI can be made.
+    bool hasPicture = true;
+    // The sound is decoded first by the sound decoder, into a file given to the encoder in
+    // place of the source's own sound: the encoder cannot read it, or it does not start with
+    // the picture.
+    bool decodeSound = false;
+    // Seconds added to the sound's times when it is decoded, so that it lines up with the first
+    // picture frame, which the encoder puts at the start of the AVI.
+    double soundShift = 0;
+    // Sound and picture start apart: unless the sound is decoded and lined up, the AVI's sound
+    // is out of step with its picture.
+    bool startsApart = false;
+    // The tag the encoder gives the picture stream in place of the one it would copy; empty to
+    // keep that one.
+    QString videoTag;
+    // About how many seconds of sound the AVI holds when the conversion keeps the whole sound;
+    // 0 when the source has no sound or its length is not known.
+    double soundSeconds = 0;
+};
+
+// The reason given for a source without a picture track.
+QString NoPictureReason();
+
+// The plan for a source with the given tracks (nothing when its boxes could not be read).
+// canDecodeSound says whether a sound decoder was found.
+ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDecodeSound);
+// The plan for the source file at path.
+ConversionPlan PlanFor(const QString& source, bool canDecodeSound);
+
+// The sound decoder (ffmpeg) found on the search path, or empty text.
+QString FindSoundDecoder();
+
+// The encoder's arguments for a planned conversion; soundFile is the decoded sound when the
+// plan decodes it. For a plan that changes nothing they are EncoderArguments' own.
+QStringList PlannedEncoderArguments(const QString& source, const QString& output,
+                                    const ConversionPlan& plan, const QString& soundFile = {});
+// The sound decoder's arguments: the source's first sound track, shifted by shift seconds and
+// padded with silence or cut so that it starts at time 0, as a 16-bit PCM WAV file at sound.
+QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift);
+
+// True when an AVI holding got seconds of sound holds much less than expected seconds: more
+// than half a second and a tenth of it short. No whole conversion comes that short.
+bool SoundCutShort(double expected, double got);
