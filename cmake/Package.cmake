@@ -15,9 +15,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.brindleco.com/)
-# dpkg-shlibdeps names the Qt 6 libraries; the encoder is run, not linked, so it is named here.
+# dpkg-shlibdeps names the Qt 6 libraries; the encoder and the sound decoder (ffmpeg, for sound
+# the encoder cannot read or line up) are run, not linked, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS mencoder)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "mencoder, ffmpeg")
 # Native Wayland instead of XWayland, and Qt's own dialogs and buttons in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 

@@ -81,6 +81,40 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("sound_kept")), QJsonValue::fromVariant(soundKept));
         QCOMPARE(object.value(QStringLiteral("seconds")).toDouble(), 1.5);
     }
+
+    // "sound" names the one thing that became of a converted file's sound, the worst first.
+    void jsonNamesWhatBecameOfTheSound_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("withoutSound");
+        QTest::addColumn<bool>("soundCut");
+        QTest::addColumn<bool>("outOfStep");
+        QTest::addColumn<QJsonValue>("sound");
+        const int converted = int(FileEnd::Kind::Converted);
+        QTest::newRow("kept") << converted << false << false << false << QJsonValue("kept");
+        QTest::newRow("none") << converted << true << false << false << QJsonValue("none");
+        QTest::newRow("cut short")
+            << converted << false << true << false << QJsonValue("cut short");
+        QTest::newRow("out of step")
+            << converted << false << false << true << QJsonValue("out of step");
+        QTest::newRow("cut short and out of step")
+            << converted << false << true << true << QJsonValue("cut short");
+        QTest::newRow("failed") << int(FileEnd::Kind::Failed) << false << false << false
+                                << QJsonValue();
+    }
+    void jsonNamesWhatBecameOfTheSound() {
+        QFETCH(int, kind);
+        QFETCH(bool, withoutSound);
+        QFETCH(bool, soundCut);
+        QFETCH(bool, outOfStep);
+        QFETCH(QJsonValue, sound);
+        FileEnd end;
+        end.kind = FileEnd::Kind(kind);
+        end.withoutSound = withoutSound;
+        end.soundCut = soundCut;
+        end.outOfStep = outOfStep;
+        const QJsonObject object = QJsonDocument::fromJson(JsonLine(end)).object();
+        QCOMPARE(object.value(QStringLiteral("sound")), sound);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConvertReport)

@@ -1,6 +1,7 @@
 #include "filelist/file_list_model.h"
 #include "support/fixtures.h"
 #include "support/media.h"
+#include "support/search_path.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -135,8 +136,8 @@ private slots:
                              QStringLiteral(", which is in the list; nothing was written")});
     }
 
-    // The encoder cannot read Opus sound: it writes the picture alone and ends well. The AVI is
-    // kept, and the user is told that it has no sound.
+    // The encoder cannot read Opus sound: without ffmpeg to decode it first, it writes the
+    // picture alone and ends well. The AVI is kept, and the user is told that it has no sound.
     void outputWithoutTheSourcesSoundIsNamed() {
         TestWindow window;
         window.form->SetShortTitle();
@@ -149,7 +150,11 @@ private slots:
         window.form->fileList().addMany({opus, silent, folder + QStringLiteral("/good.mp4")});
         window.form->Option2->setChecked(true);
 
-        window.form->PushButton2_Click();
+        {
+            const QTemporaryDir noDecoder;
+            const SearchPath withoutDecoder(noDecoder.path());
+            window.form->PushButton2_Click();
+        }
 
         QCOMPARE(window.prompts.messageTexts(),
                  QStringList{QStringLiteral("Done.\n\nconverted without sound (the encoder "

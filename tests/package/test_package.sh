@@ -21,7 +21,7 @@ debs=("$WORK"/package/*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in mencoder libqt6core6 libqt6gui6 libqt6widgets6; do
+for needed in mencoder ffmpeg libqt6core6 libqt6gui6 libqt6widgets6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 

@@ -50,7 +50,7 @@ public:
     // Sets a process up to run the program as run() does, for a test that drives it.
     void prepare(QProcess& process) const {
         QProcessEnvironment environment;
-        environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        environment.insert(QStringLiteral("PATH"), searchPath);
         environment.insert(QStringLiteral("HOME"), root.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
         process.setProcessEnvironment(environment);
@@ -73,4 +73,6 @@ public:
 
     QTemporaryDir root;
     std::optional<StandInEncoder> standIn;
+    // Where the program looks for the programs it runs by name, such as ffmpeg.
+    QString searchPath = qEnvironmentVariable("PATH");
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cctype>
 
 namespace {
 bool Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
@@ -91,4 +92,89 @@ QStringList ProbeStreams(const QString& path) {
             streams.append(QString::fromUtf8(fields[1] + ':' + fields[0]));
     }
     return streams;
+}
+
+bool RunFfmpeg(const QStringList& arguments) {
+    return Run(QStringLiteral("ffmpeg"),
+               QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                           QStringLiteral("error"), QStringLiteral("-y")} +
+                   arguments);
+}
+
+namespace {
+// What ffprobe tells of the first video stream with the given options, trimmed.
+QByteArray ProbeVideo(const QString& path, const QStringList& options) {
+    QByteArray output;
+    Run(QStringLiteral("ffprobe"),
+        QStringList{QStringLiteral("-v"), QStringLiteral("error"),
+                    QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-of"),
+                    QStringLiteral("csv=p=0")} +
+            options + QStringList{path},
+        &output);
+    return output.trimmed();
+}
+
+int CountOrNone(const QByteArray& text) {
+    bool number = false;
+    const int count = text.toInt(&number);
+    return number ? count : -1;
+}
+
+// ffmpeg's report on standard error of decoding path through the given filters.
+QByteArray DecodeReport(const QString& path, const QStringList& options) {
+    QProcess process;
+    process.start(
+        QStringLiteral("ffmpeg"),
+        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                    QStringLiteral("-i"), path} +
+            options +
+            QStringList{QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return "ffmpeg did not end";
+    return process.readAllStandardError();
+}
+} // namespace
+
+QByteArray DecodeErrors(const QString& path) {
+    return DecodeReport(path, {QStringLiteral("-v"), QStringLiteral("error")}).trimmed();
+}
+
+int VideoPackets(const QString& path) {
+    return CountOrNone(
+        ProbeVideo(path, {QStringLiteral("-count_packets"), QStringLiteral("-show_entries"),
+                          QStringLiteral("stream=nb_read_packets")}));
+}
+
+int VideoFrames(const QString& path) {
+    return CountOrNone(
+        ProbeVideo(path, {QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
+                          QStringLiteral("stream=nb_read_frames")}));
+}
+
+QString VideoTag(const QString& path) {
+    return QString::fromUtf8(ProbeVideo(
+        path, {QStringLiteral("-show_entries"), QStringLiteral("stream=codec_tag_string")}));
+}
+
+double FirstVideoTime(const QString& path) {
+    return ProbeVideo(path, {QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"),
+                             QStringLiteral("-read_intervals"), QStringLiteral("%+#1")})
+        .split('\n')
+        .value(0)
+        .toDouble();
+}
+
+std::optional<double> ToneStart(const QString& path) {
+    const QByteArray report =
+        DecodeReport(path, {QStringLiteral("-vn"), QStringLiteral("-af"),
+                            QStringLiteral("silencedetect=noise=-30dB:duration=0.05")});
+    const qsizetype at = report.indexOf("silence_end: ");
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype from = at + qsizetype(sizeof "silence_end: ") - 1;
+    qsizetype to = from;
+    while (to < report.size() && (std::isdigit(static_cast<unsigned char>(report[to])) ||
+                                  report[to] == '.' || report[to] == '-'))
+        ++to;
+    return report.mid(from, to - from).toDouble();
 }

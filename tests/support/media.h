@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Small real media files for tests, made with ffmpeg and examined with ffprobe.
 
@@ -21,3 +22,25 @@ bool EncodeWithRealEncoder(const QString& source, const QString& output);
 // The streams of a media file as "type:codec" in file order, e.g. "video:h264"; empty when
 // ffprobe cannot read the file.
 QStringList ProbeStreams(const QString& path);
+
+// Runs ffmpeg quietly with the given arguments; false when it did not end well.
+bool RunFfmpeg(const QStringList& arguments);
+
+// What ffmpeg says while decoding every stream of a media file, at its "error" level; empty for
+// a file that decodes cleanly.
+QByteArray DecodeErrors(const QString& path);
+
+// How many pictures of a media file's first video stream: its packets, as stored (each of
+// which the encoder copies), or its frames, as decoded. -1 when ffprobe cannot tell.
+int VideoPackets(const QString& path);
+int VideoFrames(const QString& path);
+
+// The tag of a media file's first video stream, as "H264"; empty when there is none.
+QString VideoTag(const QString& path);
+
+// The time of a media file's first video packet, in seconds of the file's own timeline.
+double FirstVideoTime(const QString& path);
+
+// Where the first silence of a file's first sound stream ends, in seconds: the start of a tone
+// after silence. Nothing when the sound holds no such silence.
+std::optional<double> ToneStart(const QString& path);

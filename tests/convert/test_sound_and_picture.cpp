@@ -1,0 +1,242 @@
+// Sources whose sound the encoder alone would drop, cut or move against the picture, made by
+// ffmpeg as web downloads, edited clips and old phones make them, converted by the window's
+// batch and by the command line with the real encoder: the AVI keeps every picture, decodes
+// cleanly and keeps its sound in step, or the file is told under the heading that says why.
+#include "convert/conversion_plan.h"
+#include "support/batch_fixture.h"
+#include "support/command_line_run.h"
+#include "support/media.h"
+#include "support/search_path.h"
+
+#include <QtTest>
+#include <cmath>
+
+namespace {
+// Every source shows 25 pictures a second for 4 seconds, with a tone from 2 seconds on.
+constexpr double FrameSeconds = 0.04;
+
+QStringList PictureInput(const char* size = "64x48") {
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("testsrc=size=%1:rate=25:duration=4").arg(QLatin1String(size))};
+}
+
+QStringList ToneInput(double offset = 0) {
+    return {QStringLiteral("-itsoffset"),
+            QString::number(offset),
+            QStringLiteral("-f"),
+            QStringLiteral("lavfi"),
+            QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=440:duration=4,volume=enable='lt(t,2)':volume=0")};
+}
+
+const QStringList H264 = {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-g"),
+                          QStringLiteral("25"),   QStringLiteral("-c:a"),    QStringLiteral("aac")};
+
+// A copy of plain.mp4 with its tracks moved or cut by the given options, made without decoding.
+QStringList Remuxed(const QString& plain, const QStringList& before, const QStringList& after) {
+    return before + QStringList{QStringLiteral("-i"), plain} + after +
+           QStringList{QStringLiteral("-c"), QStringLiteral("copy")};
+}
+
+enum class Engine { Window, CommandLine };
+
+// Converts source alone into folder out; answers what the engine told, its lines joined by
+// "|".
+QString ConvertAlone(Engine engine, const QString& source, const QString& out) {
+    if (engine == Engine::Window) {
+        Batch batch;
+        batch.choose(Save::ToFolder, out);
+        batch.list.add(source);
+        batch.run();
+        return batch.told.join(QLatin1Char('|'));
+    }
+    CommandLine command;
+    return command
+        .run({QStringLiteral("--convert"), QStringLiteral("--output-folder"), out, source})
+        .lines.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestSoundAndPicture : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_sources;
+    QTemporaryDir m_noDecoder;
+
+    QString source(const char* name) const { return m_sources.filePath(QLatin1String(name)); }
+
+private slots:
+    void initTestCase() {
+        const QString plain = source("plain.mp4");
+        QVERIFY(RunFfmpeg(PictureInput() + ToneInput() + H264 + QStringList{plain}));
+        QVERIFY(RunFfmpeg(PictureInput() + ToneInput() +
+                          QStringList{QStringLiteral("-c:v"), QStringLiteral("libvpx-vp9"),
+                                      QStringLiteral("-c:a"), QStringLiteral("libopus"),
+                                      source("opus.mp4")}));
+        QVERIFY(RunFfmpeg(PictureInput() + ToneInput(1.5) + H264 +
+                          QStringList{source("late-sound.mp4")}));
+        QVERIFY(RunFfmpeg(PictureInput() + ToneInput(5) + H264 +
+                          QStringList{source("sound-after-picture.mp4")}));
+        QVERIFY(RunFfmpeg(
+            Remuxed(plain, {QStringLiteral("-itsoffset"), QStringLiteral("0.5")},
+                    {QStringLiteral("-i"), plain, QStringLiteral("-map"), QStringLiteral("0:v"),
+                     QStringLiteral("-map"), QStringLiteral("1:a")}) +
+            QStringList{source("late-picture.mp4")}));
+        QVERIFY(RunFfmpeg(Remuxed(plain, {QStringLiteral("-ss"), QStringLiteral("1.3")}, {}) +
+                          QStringList{source("edited.mp4")}));
+        QVERIFY(RunFfmpeg(
+            Remuxed(plain, {}, {QStringLiteral("-bsf:a"), QStringLiteral("noise=amount=20")}) +
+            QStringList{source("damaged-sound.mp4")}));
+        QVERIFY(RunFfmpeg(PictureInput("176x144") + ToneInput() +
+                          QStringList{QStringLiteral("-c:v"), QStringLiteral("h263"),
+                                      QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                      source("phone.3gp")}));
+        QVERIFY(RunFfmpeg(ToneInput() + QStringList{QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                                    source("sound-only.mp4")}));
+        QVERIFY(m_noDecoder.isValid());
+    }
+
+    // What the boxes say decides the plan; a file whose tracks start together and whose sound
+    // the encoder reads keeps today's command exactly.
+    void plansFromTheBoxes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("hasPicture");
+        QTest::addColumn<bool>("startsApart");
+        QTest::addColumn<bool>("decodeSound");
+        QTest::addColumn<QString>("videoTag");
+        QTest::newRow("plain") << "plain.mp4" << true << false << false << "";
+        QTest::newRow("damaged sound") << "damaged-sound.mp4" << true << false << false << "";
+        QTest::newRow("opus") << "opus.mp4" << true << false << true << "";
+        QTest::newRow("late sound") << "late-sound.mp4" << true << true << true << "";
+        QTest::newRow("late picture") << "late-picture.mp4" << true << true << true << "";
+        QTest::newRow("edit list") << "edited.mp4" << true << true << true << "";
+        QTest::newRow("phone") << "phone.3gp" << true << false << false << "H263";
+        QTest::newRow("sound only") << "sound-only.mp4" << false << false << false << "";
+    }
+    void plansFromTheBoxes() {
+        QFETCH(QString, name);
+        QFETCH(bool, hasPicture);
+        QFETCH(bool, startsApart);
+        QFETCH(bool, decodeSound);
+        QFETCH(QString, videoTag);
+        const QString path = m_sources.filePath(name);
+        const ConversionPlan plan = PlanFor(path, true);
+        QCOMPARE(plan.hasPicture, hasPicture);
+        QCOMPARE(plan.startsApart, startsApart);
+        QCOMPARE(plan.decodeSound, decodeSound);
+        QCOMPARE(plan.videoTag, videoTag);
+        QVERIFY(!PlanFor(path, false).decodeSound);
+        if (!decodeSound && videoTag.isEmpty())
+            QCOMPARE(PlannedEncoderArguments(path, QStringLiteral("/o/x.avi"), plan),
+                     EncoderArguments(path, QStringLiteral("/o/x.avi")));
+    }
+
+    void avisPlayLikeTheirSources_data() {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("name");
+        // What the engine tells beyond a plain success; empty for none.
+        QTest::addColumn<QString>("told");
+        for (const auto& [engine, label] : {std::pair{Engine::Window, "window"},
+                                            std::pair{Engine::CommandLine, "command line"}}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s: %s", label, name)
+                       << int(engine) << QString::fromLatin1(name);
+            };
+            row("plain.mp4") << "";
+            row("opus.mp4") << "";
+            row("late-sound.mp4") << "";
+            row("late-picture.mp4") << "";
+            row("edited.mp4") << "";
+            row("sound-after-picture.mp4") << "";
+            row("phone.3gp") << "";
+            row("damaged-sound.mp4")
+                << (engine == Engine::Window ? "converted with much less sound than the source"
+                                             : "(much less sound than the source)");
+            row("sound-only.mp4") << "it has no video track: an AVI needs a picture";
+        }
+    }
+    void avisPlayLikeTheirSources() {
+        QFETCH(int, engine);
+        QFETCH(QString, name);
+        QFETCH(QString, told);
+        const QString path = m_sources.filePath(name);
+        QTemporaryDir out;
+        const QString avi =
+            out.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".avi"));
+        const QString result = ConvertAlone(Engine(engine), path, out.path());
+        if (!told.isEmpty()) {
+            QVERIFY2(result.contains(told), qPrintable(result));
+            QCOMPARE(QFile::exists(avi), !told.contains(QLatin1String("no video track")));
+            return;
+        }
+        QCOMPARE(result, Engine(engine) == Engine::Window
+                             ? QStringLiteral("Done.")
+                             : QStringLiteral("ok %1 -> %2|1 converted, 0 failed").arg(path, avi));
+        QCOMPARE(DecodeErrors(avi), QByteArray());
+        QCOMPARE(VideoFrames(avi), VideoPackets(path));
+        QVERIFY(VideoTag(avi) != QLatin1String("s263"));
+        // The AVI starts with the source's first picture, so its tone starts that much earlier.
+        const std::optional<double> sourceTone = ToneStart(path);
+        const std::optional<double> aviTone = ToneStart(avi);
+        QVERIFY(sourceTone && aviTone);
+        const double expected = *sourceTone - FirstVideoTime(path);
+        QVERIFY2(std::abs(*aviTone - expected) <= FrameSeconds + 0.001,
+                 qPrintable(
+                     QStringLiteral("tone at %1 s, expected at %2 s").arg(*aviTone).arg(expected)));
+    }
+
+    // Without ffmpeg the encoder converts alone, as it always has, and the files whose sound
+    // it cannot keep or line up are told.
+    void withoutTheDecoderTheLossIsTold() {
+        CommandLine command;
+        command.searchPath = m_noDecoder.path();
+        const QString out = command.folder(QStringLiteral("out"));
+        const CommandRun run =
+            command.run({QStringLiteral("--convert"), QStringLiteral("--jobs"), QStringLiteral("1"),
+                         QStringLiteral("--output-folder"), out, source("plain.mp4"),
+                         source("opus.mp4"), source("late-sound.mp4")});
+        QCOMPARE(run.exitCode, 0);
+        const auto line = [&out](const QString& path, const char* note) {
+            return QStringLiteral("ok %1 -> %2/%3.avi%4")
+                .arg(path, out, QFileInfo(path).completeBaseName(), QLatin1String(note));
+        };
+        QCOMPARE(
+            run.lines,
+            QStringList(
+                {line(source("plain.mp4"), ""),
+                 line(source("opus.mp4"), " (without sound: the encoder cannot read its audio)"),
+                 line(source("late-sound.mp4"), " (sound out of step with the picture)"),
+                 QStringLiteral("3 converted, 0 failed")}));
+
+        Batch batch;
+        const QString folder = batch.workFolder(QStringLiteral("out"));
+        batch.choose(Save::ToFolder, folder);
+        batch.list.add(source("late-sound.mp4"));
+        {
+            const SearchPath withoutDecoder(m_noDecoder.path());
+            batch.run();
+        }
+        QCOMPARE(batch.told,
+                 QStringList{QStringLiteral("Done.\n\nconverted with sound out of step with the "
+                                            "picture (they start apart; install ffmpeg to line "
+                                            "them up):\n") +
+                             source("late-sound.mp4")});
+    }
+
+    // The decoded sound is a file beside the output only while the encoder runs.
+    void noDecodedSoundIsLeftBehind() {
+        CommandLine command;
+        const QString out = command.folder(QStringLiteral("out"));
+        QCOMPARE(command
+                     .run({QStringLiteral("--convert"), QStringLiteral("--output-folder"), out,
+                           source("opus.mp4"), source("late-sound.mp4")})
+                     .exitCode,
+                 0);
+        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+                 QStringList({QStringLiteral("late-sound.avi"), QStringLiteral("opus.avi")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundAndPicture)
+#include "test_sound_and_picture.moc"
