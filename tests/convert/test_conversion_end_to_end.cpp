@@ -76,8 +76,9 @@ private slots:
             QCOMPARE(ProbeStreams(sources + QLatin1Char('/') + AviName(name)), AviStreams);
     }
 
-    // A file that is not a video, and an AVI sent into its own folder, are named as failed;
-    // the good file is converted and the AVI source is left exactly as it was.
+    // A file that is not a video, an AVI sent into its own folder, and a file deleted after it
+    // was listed are named as failed; the good file is converted and the AVI source is left
+    // exactly as it was.
     void failuresWithTheRealEncoder() {
         TestWindow window;
         window.form->SetShortTitle();
@@ -96,15 +97,19 @@ private slots:
 
         window.prompts.shown.clear();
         window.form->fileList().clear();
-        window.form->fileList().addMany({folder + QStringLiteral("/notes.mp4"), avi});
+        const QString gone = folder + QStringLiteral("/gone.mp4");
+        QVERIFY(MakeMp4(gone));
+        window.form->fileList().addMany({folder + QStringLiteral("/notes.mp4"), avi, gone});
+        QVERIFY(QFile::remove(gone));
         window.form->PushButton2_Click();
 
         QCOMPARE(window.prompts.messageTexts(),
                  QStringList{
-                     QStringLiteral("Done.\n\n2 of 2 file(s) could not be converted:\n") + folder +
+                     QStringLiteral("Done.\n\n3 of 3 file(s) could not be converted:\n") + folder +
                      QStringLiteral("/notes.mp4: the encoder failed with exit code 1\n") + avi +
                      QStringLiteral(": its output would replace the file itself, so it "
-                                    "was left as it is")});
+                                    "was left as it is\n") +
+                     gone + QStringLiteral(": it no longer exists")});
         QVERIFY(!QFile::exists(folder + QStringLiteral("/notes.avi")));
         QCOMPARE(Digest(avi), before);
     }
