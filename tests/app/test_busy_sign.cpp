@@ -4,6 +4,7 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "filelist/sample_files.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"
@@ -43,8 +44,8 @@ struct WindowWithHeldEncoder : TestWindow {
             tree.file(QString::fromLatin1(name));
             form->fileList().add(tree.path(QString::fromLatin1(name)));
         }
-        form->Option1->setChecked(true);
-        form->Text1->setText(out);
+        Find<QRadioButton>(*form, "Option1")->setChecked(true);
+        Find<QLineEdit>(*form, "Text1")->setText(out);
         watcher.addPath(signalFolder);
     }
 
@@ -92,7 +93,7 @@ public:
 void DropFile(Form1& form, const QString& path) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
-    QWidget* list = form.ListView1->viewport();
+    QWidget* list = Find<FileListView>(form, "ListView1")->viewport();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -100,10 +101,11 @@ void DropFile(Form1& form, const QString& path) {
 }
 
 void PressDeleteOnFirstEntry(Form1& form) {
-    form.ListView1->selectionModel()->setCurrentIndex(form.fileList().index(0, 0),
-                                                      QItemSelectionModel::ClearAndSelect |
-                                                          QItemSelectionModel::Rows);
-    QTest::keyClick(form.ListView1, Qt::Key_Delete);
+    Find<FileListView>(form, "ListView1")
+        ->selectionModel()
+        ->setCurrentIndex(form.fileList().index(0, 0),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(Find<FileListView>(form, "ListView1"), Qt::Key_Delete);
 }
 } // namespace
 
@@ -177,22 +179,22 @@ private slots:
             note("batch");
             window.prompts.inputAnswers.enqueue(QStringLiteral("mp4"));
             window.prompts.folderAnswers.enqueue(window.tree.path(QStringLiteral("more")));
-            form.PushButton3->click();
+            Find<QPushButton>(form, "PushButton3")->click();
             note("add-all");
             ShowHandCursor(form);
             note("hover over a button");
             DropFile(form, window.tree.path(QStringLiteral("dropped/e.mp4")));
             note("drop");
-            form.PushButton2->click();
+            Find<QPushButton>(form, "PushButton2")->click();
             note("a second batch");
-            form.PushButton8->click();
+            Find<QPushButton>(form, "PushButton8")->click();
             PressDeleteOnFirstEntry(form);
             afterRefusals = form.fileList().entries();
-            form.PushButton9->click();
+            Find<QPushButton>(form, "PushButton9")->click();
             note("samples");
         });
 
-        form.PushButton2->click();
+        Find<QPushButton>(form, "PushButton2")->click();
 
         QVERIFY(window.ran);
         for (const auto& [after, pointer] : std::as_const(pointers))
@@ -207,7 +209,7 @@ private slots:
                  QStringList({QStringLiteral("a.avi"), QStringLiteral("b.avi")}));
         QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(form.mousePointer(), Form1::Pointer::Default);
-        QVERIFY(!form.IsConverting);
+        QVERIFY(!form.isConverting());
     }
 
     // A batch or a second scan started while a scan runs ends before it: the scan still holds
@@ -231,14 +233,14 @@ private slots:
         ScanWithCommand fileSystem;
         fileSystem.command = [&] {
             if (batch) {
-                form.PushButton2->click();
+                Find<QPushButton>(form, "PushButton2")->click();
             } else {
                 window.prompts.inputAnswers.enqueue(QStringLiteral("mp4"));
                 window.prompts.folderAnswers.enqueue(window.tree.path(QStringLiteral("inner")));
-                form.PushButton3->click();
+                Find<QPushButton>(form, "PushButton3")->click();
             }
             afterInner = form.mousePointer();
-            form.PushButton8->click();
+            Find<QPushButton>(form, "PushButton8")->click();
             afterClear = form.fileList().entries();
         };
         window.prompts.inputAnswers.enqueue(QStringLiteral("mp4"));
@@ -262,7 +264,7 @@ private slots:
         const int count = form.fileList().count();
         PressDeleteOnFirstEntry(form);
         QCOMPARE(form.fileList().count(), count - 1);
-        form.PushButton8->click();
+        Find<QPushButton>(form, "PushButton8")->click();
         QCOMPARE(form.fileList().count(), 0);
     }
 };

@@ -1,4 +1,5 @@
 #include "filelist/file_list_model.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/media.h"
 
@@ -46,8 +47,8 @@ private slots:
         const QString previous = QDir::currentPath();
         QDir::setCurrent(sources);
         window.form->fileList().add(QStringLiteral("-lead.mp4"));
-        window.form->Option1->setChecked(true);
-        window.form->Text1->setText(out + QLatin1Char('/'));
+        Find<QRadioButton>(*window.form, "Option1")->setChecked(true);
+        Find<QLineEdit>(*window.form, "Text1")->setText(out + QLatin1Char('/'));
 
         window.form->PushButton2_Click();
         QDir::setCurrent(previous);
@@ -66,7 +67,7 @@ private slots:
             QVERIFY(MakeMp4(sources + QLatin1Char('/') + name));
             window.form->fileList().add(sources + QLatin1Char('/') + name);
         }
-        window.form->Option2->setChecked(true);
+        Find<QRadioButton>(*window.form, "Option2")->setChecked(true);
 
         window.form->PushButton2_Click();
 
@@ -86,7 +87,7 @@ private slots:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("This is a shopping list, not a video.\n");
         text.close();
-        window.form->Option2->setChecked(true);
+        Find<QRadioButton>(*window.form, "Option2")->setChecked(true);
         window.form->fileList().add(folder + QStringLiteral("/good.mp4"));
         window.form->PushButton2_Click();
         const QString avi = folder + QStringLiteral("/good.avi");
@@ -121,7 +122,7 @@ private slots:
         QVERIFY(EncodeWithRealEncoder(folder + QStringLiteral("/older.mp4"), avi));
         const QByteArray before = Digest(avi);
         window.form->fileList().addMany({avi, clip});
-        window.form->Option2->setChecked(true);
+        Find<QRadioButton>(*window.form, "Option2")->setChecked(true);
 
         window.form->PushButton2_Click();
 
@@ -147,7 +148,7 @@ private slots:
         QVERIFY(MakeClip(silent, {"-c:v", "libx264", "-pix_fmt", "yuv420p"}, false));
         QVERIFY(MakeMp4(folder + QStringLiteral("/good.mp4")));
         window.form->fileList().addMany({opus, silent, folder + QStringLiteral("/good.mp4")});
-        window.form->Option2->setChecked(true);
+        Find<QRadioButton>(*window.form, "Option2")->setChecked(true);
 
         window.form->PushButton2_Click();
 

@@ -1,6 +1,7 @@
 #include "filelist/add_all_in_folder.h"
 #include "filelist/file_list_model.h"
 #include "platform/settings_store.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"
@@ -61,7 +62,7 @@ QStringList TestAddAllInFolder::run(const QString& extension, const QString& fol
 }
 
 void TestAddAllInFolder::asksForTheExtensionWithTheStoredPreset() {
-    m_window->form->PushButton3->click();
+    Find<QPushButton>(*m_window->form, "PushButton3")->click();
     QCOMPARE(m_window->prompts.shown.size(), 1);
     const ScriptedPrompts::Shown& input = m_window->prompts.shown[0];
     QCOMPARE(input.kind, ScriptedPrompts::Kind::Input);
@@ -71,7 +72,7 @@ void TestAddAllInFolder::asksForTheExtensionWithTheStoredPreset() {
     QCOMPARE(input.preset, QStringLiteral("mp4"));
 
     m_window->settings->write(SettingKey::Extension, QStringLiteral("mkv"));
-    m_window->form->PushButton3->click();
+    Find<QPushButton>(*m_window->form, "PushButton3")->click();
     QCOMPARE(m_window->prompts.shown.last().preset, QStringLiteral("mkv"));
 }
 

@@ -1,6 +1,7 @@
 #include "filelist/drop.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/folder_tree.h"
 
@@ -69,7 +70,8 @@ QMimeData* TestDrop::filesData(const QStringList& paths) {
 bool TestDrop::dragEnter(QMimeData* data) {
     const std::unique_ptr<QMimeData> owned(data);
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &enter);
+    QCoreApplication::sendEvent(Find<FileListView>(*m_window->form, "ListView1")->viewport(),
+                                &enter);
     return enter.isAccepted();
 }
 
@@ -77,9 +79,11 @@ void TestDrop::drop(QMimeData* data) {
     const std::unique_ptr<QMimeData> owned(data);
     // As in a real drag, the drop follows the drag's arrival over the list.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &enter);
+    QCoreApplication::sendEvent(Find<FileListView>(*m_window->form, "ListView1")->viewport(),
+                                &enter);
     QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &event);
+    QCoreApplication::sendEvent(Find<FileListView>(*m_window->form, "ListView1")->viewport(),
+                                &event);
 }
 
 void TestDrop::acceptsOnlyLocalFiles_data() {
@@ -173,7 +177,7 @@ void TestDrop::reportsAVanishedPathAndGoesOn() {
 
 void TestDrop::acceptsDropsDuringAConversion() {
     m_tree->file(QStringLiteral("D/a.mp4"));
-    m_window->form->IsConverting = true;
+    // As a running batch shows it; the list goes by the busy pointer alone.
     m_window->form->setMousePointer(Form1::Pointer::Busy);
     QMimeData* data = filesData({m_tree->path(QStringLiteral("D"))});
     QVERIFY(AcceptsDrop(data));
@@ -202,7 +206,7 @@ void TestDrop::answersWithCopyWhenAMoveIsProposed() {
     QFETCH(int, type);
     m_tree->file(QStringLiteral("a.mp4"));
     const std::unique_ptr<QMimeData> data(filesData({m_tree->path(QStringLiteral("a.mp4"))}));
-    QWidget* viewport = m_window->form->ListView1->viewport();
+    QWidget* viewport = Find<FileListView>(*m_window->form, "ListView1")->viewport();
     // Shift proposes a move where the source allows both.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, data.get(),
                           Qt::LeftButton, Qt::ShiftModifier);
