@@ -34,7 +34,7 @@ private slots:
     void refusedDataAddsNothing();
     void answersWithCopyWhenAMoveIsProposed_data();
     void answersWithCopyWhenAMoveIsProposed();
-    void keepsDropOrderAcrossManyFilesAndFolders();
+    void keepsDropOrderAcrossBatchesAndFolders();
     void addsEachFileOfALoopingTreeOnce();
     void reportsNamesThatAreNoText_data();
     void reportsNamesThatAreNoText();
@@ -228,19 +228,29 @@ void TestDrop::answersWithCopyWhenAMoveIsProposed() {
     QCOMPARE(event->dropAction(), Qt::CopyAction);
 }
 
-void TestDrop::keepsDropOrderAcrossManyFilesAndFolders() {
-    // More single files than the list takes in one go, around a folder.
+void TestDrop::keepsDropOrderAcrossBatchesAndFolders() {
+    // More single files than the list takes in one go, around a folder: the files before the
+    // folder go in before its files, those after it after them, each a batch at a time.
     QStringList before;
     QStringList after;
-    for (int i = 0; i < 4500; ++i) {
+    for (int i = 0; i < 9; ++i) {
         const QString name = QStringLiteral("f%1.mp4").arg(i);
         m_tree->file(name, QByteArray());
-        (i < 2100 ? before : after).append(m_tree->path(name));
+        (i < 4 ? before : after).append(m_tree->path(name));
     }
     m_tree->file(QStringLiteral("D/in.mp4"));
-    drop(filesData(before + QStringList{m_tree->path(QStringLiteral("D"))} + after));
-    QCOMPARE(m_window->form->fileList().entries(),
+    FileListModel& list = m_window->form->fileList();
+    QList<int> insertions;
+    connect(&list, &FileListModel::rowsInserted, this,
+            [&](const QModelIndex&, int first, int last) { insertions.append(last - first + 1); });
+    const std::unique_ptr<QMimeData> data(
+        filesData(before + QStringList{m_tree->path(QStringLiteral("D"))} + after));
+
+    DropOnList(list, m_window->prompts, data.get(), RealFileSystem(), 3);
+
+    QCOMPARE(list.entries(),
              before + QStringList{m_tree->path(QStringLiteral("D/in.mp4"))} + after);
+    QCOMPARE(insertions, QList<int>({3, 1, 1, 3, 2}));
     QVERIFY(m_window->prompts.shown.isEmpty());
 }
 
