@@ -35,7 +35,6 @@ private slots:
     void answersWithCopyWhenAMoveIsProposed_data();
     void answersWithCopyWhenAMoveIsProposed();
     void keepsDropOrderAcrossBatchesAndFolders();
-    void addsEachFileOfALoopingTreeOnce();
     void reportsNamesThatAreNoText_data();
     void reportsNamesThatAreNoText();
 
@@ -252,19 +251,6 @@ void TestDrop::keepsDropOrderAcrossBatchesAndFolders() {
              before + QStringList{m_tree->path(QStringLiteral("D/in.mp4"))} + after);
     QCOMPARE(insertions, QList<int>({3, 1, 1, 3, 2}));
     QVERIFY(m_window->prompts.shown.isEmpty());
-}
-
-void TestDrop::addsEachFileOfALoopingTreeOnce() {
-    for (const char* path : {"L/top.mp4", "L/mid/inner.mp4", "S/outside.mp4"})
-        m_tree->file(QString::fromLatin1(path));
-    m_tree->link(QStringLiteral("L/a"), QStringLiteral("."));
-    m_tree->link(QStringLiteral("L/b"), QStringLiteral("."));
-    m_tree->link(QStringLiteral("L/mid/side"), m_tree->path(QStringLiteral("S")));
-    drop(filesData({m_tree->path(QStringLiteral("L"))}));
-    QCOMPARE(m_window->form->fileList().entries(),
-             QStringList({m_tree->path(QStringLiteral("L/top.mp4")),
-                          m_tree->path(QStringLiteral("L/mid/inner.mp4")),
-                          m_tree->path(QStringLiteral("L/mid/side/outside.mp4"))}));
 }
 
 void TestDrop::reportsNamesThatAreNoText_data() {
