@@ -7,11 +7,10 @@
 #include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/folder_tree.h"
+#include "support/held_encoder.h"
 #include "support/scripted_file_system.h"
-#include "support/stand_in_encoder.h"
 
 #include <QDir>
-#include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -26,17 +25,8 @@ namespace {
 // waits for that file, as soon as the encoder says it has started.
 struct WindowWithHeldEncoder : TestWindow {
     WindowWithHeldEncoder()
-        : signalFolder(workFolder(QStringLiteral("signals"))),
-          encoder(programFolder() + QStringLiteral("/mencoder"),
-                  root.filePath(QStringLiteral("calls.log")),
-                  // The limit only keeps a broken test from waiting for ever.
-                  QStringLiteral("if [ ! -e '%1/released' ]; then\n"
-                                 "  : > '%1/started'; i=0\n"
-                                 "  while [ ! -e '%1/released' ] && [ $i -lt 600 ]; do\n"
-                                 "    sleep 0.05; i=$((i + 1)); done\n"
-                                 "fi\n"
-                                 "write_whole_avi\n")
-                      .arg(signalFolder)),
+        : held(programFolder() + QStringLiteral("/mencoder"),
+               workFolder(QStringLiteral("signals"))),
           out(workFolder(QStringLiteral("out"))), tree(workFolder(QStringLiteral("tree"))) {
         // As start-up makes it: without its column the list has nothing to select.
         form->fileList().addColumn(QStringLiteral("MP4 File(s)"));
@@ -46,34 +36,11 @@ struct WindowWithHeldEncoder : TestWindow {
         }
         Find<QRadioButton>(*form, "Option1")->setChecked(true);
         Find<QLineEdit>(*form, "Text1")->setText(out);
-        watcher.addPath(signalFolder);
     }
 
-    // Runs the commands once the first file's encoder has started, then lets it go on.
-    void whileFirstFileWaits(std::function<void()> commands) {
-        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [this, commands] {
-            if (ran || !QFileInfo::exists(signalFolder + QStringLiteral("/started")))
-                return;
-            ran = true;
-            commands();
-            QFile(signalFolder + QStringLiteral("/released")).open(QIODevice::WriteOnly);
-        });
-    }
-
-    // The sources the encoder was run on, in order.
-    QStringList convertedSources() const {
-        QStringList sources;
-        for (const QStringList& call : encoder.calls())
-            sources.append(call.value(call.indexOf(QStringLiteral("-o")) - 1));
-        return sources;
-    }
-
-    QString signalFolder;
-    StandInEncoder encoder;
+    HeldEncoder held;
     QString out;
     FolderTree tree;
-    QFileSystemWatcher watcher;
-    bool ran = false;
 };
 
 // The real file system, except that the scan's first look into a folder first runs a command of
@@ -175,7 +142,7 @@ private slots:
             pointers.append({QString::fromLatin1(after), form.mousePointer()});
         };
         QStringList afterRefusals;
-        window.whileFirstFileWaits([&] {
+        window.held.whileFirstFileWaits([&] {
             note("batch");
             window.prompts.inputAnswers.enqueue(QStringLiteral("mp4"));
             window.prompts.folderAnswers.enqueue(window.tree.path(QStringLiteral("more")));
@@ -196,7 +163,7 @@ private slots:
 
         Find<QPushButton>(form, "PushButton2")->click();
 
-        QVERIFY(window.ran);
+        QVERIFY(window.held.ran());
         for (const auto& [after, pointer] : std::as_const(pointers))
             QVERIFY2(pointer == Form1::Pointer::Busy, qPrintable(after));
         const QStringList added = {window.tree.path(QStringLiteral("more/c.mp4")),
@@ -204,7 +171,7 @@ private slots:
                                    window.tree.path(QStringLiteral("dropped/e.mp4"))};
         QCOMPARE(afterRefusals, listed + added);
         QCOMPARE(form.fileList().entries(), listed + added + QStringList{sample});
-        QCOMPARE(window.convertedSources(), listed);
+        QCOMPARE(window.held.convertedSources(), listed);
         QCOMPARE(QDir(window.out).entryList(QDir::Files),
                  QStringList({QStringLiteral("a.avi"), QStringLiteral("b.avi")}));
         QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
@@ -223,7 +190,7 @@ private slots:
         QFETCH(bool, batch);
         WindowWithHeldEncoder window;
         Form1& form = *window.form;
-        QFile(window.signalFolder + QStringLiteral("/released")).open(QIODevice::WriteOnly);
+        window.held.releaseAll();
         const QStringList listed = form.fileList().entries();
         for (const char* name : {"outer/f.mp4", "inner/g.mp4"})
             window.tree.file(QString::fromLatin1(name));
@@ -251,7 +218,7 @@ private slots:
         QCOMPARE(afterInner, Form1::Pointer::Busy);
         const QString outerFile = window.tree.path(QStringLiteral("outer/f.mp4"));
         if (batch) {
-            QCOMPARE(window.convertedSources(), listed);
+            QCOMPARE(window.held.convertedSources(), listed);
             QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
             QCOMPARE(afterClear, listed);
             QCOMPARE(form.fileList().entries(), listed + QStringList{outerFile});
