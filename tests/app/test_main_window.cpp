@@ -6,7 +6,7 @@
 #include "platform/app_error.h"
 #include "support/find_control.h"
 #include "support/fixtures.h"
-#include "support/stand_in_encoder.h"
+#include "support/held_encoder.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -15,16 +15,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 // A window whose list holds one source, saving into a folder, with a stand-in encoder that
-// takes a while and then writes a whole AVI.
+// holds the file until the test has done what it means to do while it converts.
 struct WindowWithOneFile : TestWindow {
     WindowWithOneFile()
-        : encoder(programFolder() + QStringLiteral("/mencoder"),
-                  root.filePath(QStringLiteral("calls.log")),
-                  QStringLiteral("sleep 0.4; write_whole_avi")),
+        : held(programFolder() + QStringLiteral("/mencoder"),
+               workFolder(QStringLiteral("signals"))),
           out(workFolder(QStringLiteral("out"))),
           source(workFolder(QStringLiteral("videos")) + QStringLiteral("/a.mp4")) {
         QFile(source).open(QIODevice::WriteOnly);
@@ -33,7 +31,7 @@ struct WindowWithOneFile : TestWindow {
         Find<QLineEdit>(*form, "Text1")->setText(out);
     }
 
-    StandInEncoder encoder;
+    HeldEncoder held;
     QString out;
     QString source;
 };
@@ -182,39 +180,42 @@ private slots:
     // box, the busy pointer, the bar, and a message titled with the short title.
     void startConvertingWorksThroughTheControls() {
         WindowWithOneFile window;
-        window.form->SetShortTitle();
-        QList<std::tuple<QString, int, Form1::Pointer>> seen;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            seen.append({Find<CaptionProgressBar>(*window.form, "ProgressBar1")->caption(),
-                         Find<CaptionProgressBar>(*window.form, "ProgressBar1")->position(),
-                         window.form->mousePointer()});
+        Form1& form = *window.form;
+        form.SetShortTitle();
+        const CaptionProgressBar* bar = Find<CaptionProgressBar>(form, "ProgressBar1");
+        QString caption;
+        int position = -1;
+        Form1::Pointer pointer = Form1::Pointer::Default;
+        window.held.whileFirstFileWaits([&] {
+            caption = bar->caption();
+            position = bar->position();
+            pointer = form.mousePointer();
         });
-        watch.start(20);
 
-        Find<QPushButton>(*window.form, "PushButton2")->click();
-        watch.stop();
+        Find<QPushButton>(form, "PushButton2")->click();
 
-        QVERIFY(seen.contains(std::tuple<QString, int, Form1::Pointer>(
-            QStringLiteral("Processing: a.mp4"), 100, Form1::Pointer::Busy)));
+        QVERIFY(window.held.ran());
+        QCOMPARE(caption, QStringLiteral("Processing: a.mp4"));
+        QCOMPARE(position, 100);
+        QCOMPARE(pointer, Form1::Pointer::Busy);
         QCOMPARE(TraceIn(window.out + QStringLiteral("/a.avi")), window.source.toUtf8());
         QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(window.prompts.shown.first().caption, QStringLiteral("Reelwright Converter"));
         QCOMPARE(window.prompts.shown.first().icon, Prompts::Icon::None);
-        QCOMPARE(Find<CaptionProgressBar>(*window.form, "ProgressBar1")->caption(),
-                 QStringLiteral("Progress Bar"));
-        QCOMPARE(window.form->mousePointer(), Form1::Pointer::Default);
-        QVERIFY(!window.form->isConverting());
+        QCOMPARE(bar->caption(), QStringLiteral("Progress Bar"));
+        QCOMPARE(form.mousePointer(), Form1::Pointer::Default);
+        QVERIFY(!form.isConverting());
     }
 
     // Closing the window asks nothing and leaves the running encoder to finish its file.
     void closingDuringABatchLeavesTheEncoderRunning() {
         WindowWithOneFile window;
         window.form->show();
-        QTimer::singleShot(150, [&] { window.form->close(); });
+        window.held.whileFirstFileWaits([&] { window.form->close(); });
 
         window.form->PushButton2_Click();
 
+        QVERIFY(window.held.ran());
         QVERIFY(window.processEnded);
         QCOMPARE(TraceIn(window.out + QStringLiteral("/a.avi")), window.source.toUtf8());
     }
