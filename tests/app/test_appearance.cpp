@@ -25,25 +25,24 @@ QList<QWidget*> RecolouredSurfaces(Form1& form) {
 QPair<QWidget*, QPoint> SurfaceAt(Form1& form, const QString& name) {
     if (name == QStringLiteral("Form1"))
         return {&form, QPoint(3, 3)};
-    if (name == QStringLiteral("Frame1"))
-        return {Find<QGroupBox>(form, "Frame1"),
-                QPoint(Find<QGroupBox>(form, "Frame1")->width() - 6,
-                       Find<QGroupBox>(form, "Frame1")->height() - 6)};
+    const auto centreOf = [](QWidget* surface) {
+        return QPair<QWidget*, QPoint>(surface, surface->rect().center());
+    };
+    if (name == QStringLiteral("Frame1")) {
+        QGroupBox* frame = Find<QGroupBox>(form, "Frame1");
+        return {frame, QPoint(frame->width() - 6, frame->height() - 6)};
+    }
     if (name == QStringLiteral("Frame3"))
         return {Find<QGroupBox>(form, "Frame3"), QPoint(4, 4)};
     if (name == QStringLiteral("list entries"))
-        return {Find<FileListView>(form, "ListView1")->viewport(),
-                Find<FileListView>(form, "ListView1")->viewport()->rect().center()};
+        return centreOf(Find<FileListView>(form, "ListView1")->viewport());
     if (name == QStringLiteral("list header"))
-        return {Find<FileListView>(form, "ListView1")->header(),
-                Find<FileListView>(form, "ListView1")->header()->rect().center()};
+        return centreOf(Find<FileListView>(form, "ListView1")->header());
     if (name == QStringLiteral("greyed-out PushButton4")) {
         Find<QRadioButton>(form, "Option2")->click();
-        return {Find<QPushButton>(form, "PushButton4"),
-                Find<QPushButton>(form, "PushButton4")->rect().center()};
+        return centreOf(Find<QPushButton>(form, "PushButton4"));
     }
-    QWidget* surface = form.findChild<QWidget*>(name);
-    return {surface, surface->rect().center()};
+    return centreOf(form.findChild<QWidget*>(name));
 }
 } // namespace
 
@@ -203,21 +202,19 @@ void TestAppearance::hoverWalkKeepsHandOverProgressBar() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    QTest::mouseMove(Find<QPushButton>(form, "PushButton2"),
-                     Find<QPushButton>(form, "PushButton2")->rect().center());
+    auto* const button = Find<QPushButton>(form, "PushButton2");
+    auto* const bar = Find<CaptionProgressBar>(form, "ProgressBar1");
+    auto* const box = Find<QLineEdit>(form, "Text1");
+    QTest::mouseMove(button, button->rect().center());
     QCOMPARE(form.mousePointer(), Form1::Pointer::Custom);
-    QTest::mouseMove(Find<CaptionProgressBar>(form, "ProgressBar1"),
-                     Find<CaptionProgressBar>(form, "ProgressBar1")->rect().center());
+    QTest::mouseMove(bar, bar->rect().center());
     QCOMPARE(form.mousePointer(), Form1::Pointer::Custom);
     // Pressing on the bar and dragging over it still sets nothing.
-    QTest::mousePress(Find<CaptionProgressBar>(form, "ProgressBar1"), Qt::LeftButton, {},
-                      QPoint(10, 5));
-    QTest::mouseMove(Find<CaptionProgressBar>(form, "ProgressBar1"), QPoint(40, 6));
-    QTest::mouseRelease(Find<CaptionProgressBar>(form, "ProgressBar1"), Qt::LeftButton, {},
-                        QPoint(40, 6));
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(bar, QPoint(40, 6));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(40, 6));
     QCOMPARE(form.mousePointer(), Form1::Pointer::Custom);
-    QTest::mouseMove(Find<QLineEdit>(form, "Text1"),
-                     Find<QLineEdit>(form, "Text1")->rect().center());
+    QTest::mouseMove(box, box->rect().center());
     QCOMPARE(form.mousePointer(), Form1::Pointer::Default);
 
     // A busy command's hourglass survives a walk over every surface.

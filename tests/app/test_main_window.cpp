@@ -124,12 +124,11 @@ private slots:
         QVERIFY(!Find<QRadioButton>(form, "Option2")->isChecked());
         QVERIFY(Find<QLineEdit>(form, "Text1")->text().isEmpty());
         QVERIFY(!form.isConverting());
-        QVERIFY(Find<FileListView>(form, "ListView1")
-                    ->toolTip()
-                    .startsWith("Drag and drop files here. Double-click"));
-        QVERIFY(!Find<FileListView>(form, "ListView1")->header()->isHidden());
-        QVERIFY(Find<FileListView>(form, "ListView1")->uniformRowHeights());
-        QVERIFY(!Find<FileListView>(form, "ListView1")->rootIsDecorated());
+        const FileListView* list = Find<FileListView>(form, "ListView1");
+        QVERIFY(list->toolTip().startsWith("Drag and drop files here. Double-click"));
+        QVERIFY(!list->header()->isHidden());
+        QVERIFY(list->uniformRowHeights());
+        QVERIFY(!list->rootIsDecorated());
     }
 
     void tabOrderFollowsTheLayout() {

@@ -65,14 +65,13 @@ void TestOutputOptions::optionsStoreBothStatesAndToggleTheFolderGroup() {
 }
 
 void TestOutputOptions::folderBoxStoresEveryChangeIncludingEmpty() {
-    Form1& form = *m_window->form;
+    auto* const box = Find<QLineEdit>(*m_window->form, "Text1");
     QStringList seen;
-    connect(Find<QLineEdit>(form, "Text1"), &QLineEdit::textChanged, this,
-            [&] { seen.append(stored(SettingKey::Text1)); });
-    QTest::keyClicks(Find<QLineEdit>(form, "Text1"), QStringLiteral("/ab"));
-    QTest::keyClick(Find<QLineEdit>(form, "Text1"), Qt::Key_Backspace);
-    QTest::keyClick(Find<QLineEdit>(form, "Text1"), Qt::Key_Backspace);
-    QTest::keyClick(Find<QLineEdit>(form, "Text1"), Qt::Key_Backspace);
+    connect(box, &QLineEdit::textChanged, this, [&] { seen.append(stored(SettingKey::Text1)); });
+    QTest::keyClicks(box, QStringLiteral("/ab"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
     QCOMPARE(seen, QStringList({QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/ab"),
                                 QStringLiteral("/a"), QStringLiteral("/"), QString()}));
     QCOMPARE(stored(SettingKey::Text1), QString());
