@@ -39,7 +39,8 @@ struct Form1Services {
     std::function<QString()> desktopFolder = DesktopFolderLocation;
 };
 
-// The program's one window. Controls carry their given names, as members and as object names.
+// The program's one window. Controls carry their given names, as members and as object names;
+// the members are the window's own, and others find a control by its object name.
 class Form1 : public QWidget, public BatchHost {
     Q_OBJECT
 public:
@@ -83,8 +84,8 @@ public:
     void Option2_Click();
     void Text1_Change();
 
-    // True while a conversion batch runs; keeps a second batch from starting inside it.
-    bool IsConverting = false;
+    // True while a conversion batch runs.
+    bool isConverting() const { return IsConverting; }
 
     // Centres the window on its screen and shows it.
     void showCentred();
@@ -104,6 +105,16 @@ public:
     // Puts the text into the folder box and stores it, also when the box already held it.
     void SetOutputFolderText(const QString& text);
 
+    // The skin, the hover rules and the names a screen reader speaks are laid on the controls
+    // from their own files.
+    friend void ApplySkin(Form1& form);
+    friend void InstallHoverRules(Form1& form);
+    friend void DescribeForScreenReaders(Form1& form);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     FileListView* ListView1;
     QPushButton* PushButton1;
     QPushButton* PushButton3;
@@ -118,10 +129,9 @@ public:
     QPushButton* PushButton2;
     CaptionProgressBar* ProgressBar1;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // True while a conversion batch runs; keeps a second batch from starting inside it.
+    bool IsConverting = false;
 
-private:
     void buildControls();
     void connectHandlers();
     void applyPointer();

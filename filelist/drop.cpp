@@ -12,10 +12,6 @@
 #include <algorithm>
 
 namespace {
-// Dropped files are added in batches of this many: one insertion per file would redraw the list
-// for each, and one for all would leave nothing on show until the end.
-constexpr qsizetype FileBatch = 2000;
-
 // The name's bytes as the address carries them, percent-encoded.
 bool NameIsText(const QUrl& url) {
     const QString encoded = url.path(QUrl::FullyEncoded);
@@ -50,7 +46,7 @@ bool AcceptsDrop(const QMimeData* data) {
 }
 
 void DropOnList(FileListModel& list, Prompts& prompts, const QMimeData* data,
-                const FileSystem& fileSystem) {
+                const FileSystem& fileSystem, qsizetype filesPerBatch) {
     GuardedProcedure guard(prompts, FormLocation(QStringLiteral("ListView1_OLEDragDrop")));
     QList<DroppedPath> paths;
     guard.step(100, [&] { paths = DroppedPaths(data); });
@@ -81,7 +77,7 @@ void DropOnList(FileListModel& list, Prompts& prompts, const QMimeData* data,
             continue;
         if (!isFolder) {
             files.append(path);
-            if (files.size() >= FileBatch)
+            if (files.size() >= filesPerBatch)
                 addFiles();
             continue;
         }

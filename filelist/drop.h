@@ -21,6 +21,12 @@ struct DroppedPath {
 QList<DroppedPath> DroppedPaths(const QMimeData* data);
 // True when the dragged data holds local files, the only thing the list accepts.
 bool AcceptsDrop(const QMimeData* data);
-// Adds the dropped files, and the files of the dropped folders' trees, in drop order.
+// Dropped files are added in batches of this many: one insertion per file would redraw the list
+// for each, and one for all would leave nothing on show until the end.
+inline constexpr qsizetype DroppedFilesPerBatch = 2000;
+
+// Adds the dropped files, and the files of the dropped folders' trees, in drop order; single
+// files go in filesPerBatch at a time.
 void DropOnList(FileListModel& list, Prompts& prompts, const QMimeData* data,
-                const FileSystem& fileSystem = RealFileSystem());
+                const FileSystem& fileSystem = RealFileSystem(),
+                qsizetype filesPerBatch = DroppedFilesPerBatch);

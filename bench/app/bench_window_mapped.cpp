@@ -15,6 +15,7 @@
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
 #include "platform/start_up_warm_up.h"
+#include "support/find_control.h"
 #include "support/statistics.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ int ShowControlsWindow(int argc, char* argv[]) {
     icon.setAutoDetectImageFormat(false);
     window.setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     window.fileList().addColumn(QStringLiteral("MP4 File(s)"));
-    window.ListView1->header()->resizeSection(0, TwipsToPixels(7000));
+    Find<FileListView>(window, "ListView1")->header()->resizeSection(0, TwipsToPixels(7000));
     window.showCentred();
     return QApplication::exec();
 }

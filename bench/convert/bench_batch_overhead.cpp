@@ -3,6 +3,7 @@
 #include "convert/conversion_batch.h"
 #include "filelist/file_list_model.h"
 #include "support/encoder_runs.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/statistics.h"
 
@@ -41,8 +42,8 @@ int main(int argc, char* argv[]) {
     ScriptedPrompts& prompts = window.prompts;
     form.SetShortTitle();
     form.fileList().addMany(files);
-    form.Option1->setChecked(true);
-    form.Text1->setText(out);
+    Find<QRadioButton>(form, "Option1")->setChecked(true);
+    Find<QLineEdit>(form, "Text1")->setText(out);
     form.show();
 
     const QString encoder = EncoderPath(window.programFolder());

@@ -2,6 +2,7 @@
 // how soon the wait ends once the encoder has exited.
 #include "app/caption_progress_bar.h"
 #include "convert/encoder_runner.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/statistics.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char* argv[]) {
     TestWindow window;
     Form1& form = *window.form;
     form.show();
-    CaptionProgressBar& bar = *form.ProgressBar1;
+    CaptionProgressBar& bar = *Find<CaptionProgressBar>(form, "ProgressBar1");
 
     QElapsedTimer clock;
     clock.start();

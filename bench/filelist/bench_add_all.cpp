@@ -2,6 +2,7 @@
 // "Add All MP4 File(s) In Folder" button and compares the time with find's on the same tree.
 // A number of top folders given as the argument makes a smaller tree, small enough to profile.
 #include "filelist/file_list_model.h"
+#include "support/find_control.h"
 #include "support/find_run.h"
 #include "support/fixtures.h"
 #include "support/statistics.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
         clock.start();
         ticker.start();
         sinceTick.start();
-        form.PushButton3->click();
+        Find<QPushButton>(form, "PushButton3")->click();
         worstGap = std::max(worstGap, double(sinceTick.nsecsElapsed()) / 1e6);
         ownTimes.append(double(clock.nsecsElapsed()) / 1e6);
         ticker.stop();

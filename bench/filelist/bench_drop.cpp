@@ -4,6 +4,7 @@
 #include "filelist/drop.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "support/find_control.h"
 #include "support/find_run.h"
 #include "support/fixtures.h"
 #include "support/lateness_probe.h"
@@ -48,7 +49,7 @@ DropRun Drop(Form1& form, const QList<QUrl>& urls) {
     form.fileList().clear();
     QMimeData data;
     data.setUrls(urls);
-    QWidget* viewport = form.ListView1->viewport();
+    QWidget* viewport = Find<FileListView>(form, "ListView1")->viewport();
     LatenessProbe probe;
     QElapsedTimer clock;
     clock.start();

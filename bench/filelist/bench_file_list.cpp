@@ -3,6 +3,7 @@
 // clear.
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ int main(int argc, char* argv[]) {
     Form1& form = *window.form;
     form.SetShortTitle();
     form.fileList().addColumn(QStringLiteral("MP4 File(s)"));
-    form.ListView1->header()->resizeSection(0, 467);
+    Find<FileListView>(form, "ListView1")->header()->resizeSection(0, 467);
     form.showCentred();
     QApplication::processEvents();
     const double idleMegabytes = ResidentMegabytes();
@@ -90,9 +91,11 @@ int main(int argc, char* argv[]) {
     std::nth_element(lookups.begin(), lookups.begin() + 50, lookups.end());
     const double resident = ResidentMegabytes();
 
-    QWidget* surface = form.ListView1->viewport();
+    QWidget* surface = Find<FileListView>(form, "ListView1")->viewport();
     const auto rowCentre = [&](int position) {
-        return form.ListView1->visualRect(list.index(position - 1, 0)).center();
+        return Find<FileListView>(form, "ListView1")
+            ->visualRect(list.index(position - 1, 0))
+            .center();
     };
     timer.restart();
     Mouse(surface, QEvent::MouseButtonPress, rowCentre(2), Qt::LeftButton);
@@ -105,7 +108,7 @@ int main(int argc, char* argv[]) {
     const int before = list.count();
     timer.restart();
     QKeyEvent deleteKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(form.ListView1, &deleteKey);
+    QApplication::sendEvent(Find<FileListView>(form, "ListView1"), &deleteKey);
     QApplication::processEvents();
     const double removal = Milliseconds(timer);
     const bool removed = list.count() == before - 1;

@@ -2,6 +2,7 @@
 // with the links that "ln -s . a; ln -s . b" and a "build/Release -> .." make, and /usr/lib.
 // Each must end; prints time and peak memory beside find's on the same tree.
 #include "filelist/file_list_model.h"
+#include "support/find_control.h"
 #include "support/find_run.h"
 #include "support/fixtures.h"
 
@@ -64,7 +65,7 @@ void Measure(TestWindow& window, const QString& name, const QString& tree) {
     const long peakBefore = PeakKiB();
     QElapsedTimer clock;
     clock.start();
-    window.form->PushButton3->click();
+    Find<QPushButton>(*window.form, "PushButton3")->click();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     const long peakAfter = PeakKiB();
     std::printf("%s (%s)\n", qPrintable(name), qPrintable(tree));

@@ -1,6 +1,7 @@
 #include "app/caption_progress_bar.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 
 #include <QAccessible>
@@ -49,8 +50,8 @@ void TestAccessibility::enterOnClearListEmptiesTheList() {
     Form1& form = *window.form;
     form.fileList().addMany({QStringLiteral("/videos/a.mp4"), QStringLiteral("/videos/b.mp4")});
     form.show();
-    form.PushButton8->setFocus();
-    QTest::keyClick(form.PushButton8, Qt::Key_Return);
+    Find<QPushButton>(form, "PushButton8")->setFocus();
+    QTest::keyClick(Find<QPushButton>(form, "PushButton8"), Qt::Key_Return);
     QCOMPARE(form.fileList().count(), 0);
 }
 

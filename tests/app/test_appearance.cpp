@@ -2,6 +2,7 @@
 #include "app/caption_progress_bar.h"
 #include "filelist/file_list_view.h"
 #include "platform/app_error.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/program_assets.h"
 
@@ -16,27 +17,32 @@
 
 namespace {
 QList<QWidget*> RecolouredSurfaces(Form1& form) {
-    return {&form, form.Frame1, form.Frame3, form.Option1, form.Option2};
+    return {&form, Find<QGroupBox>(form, "Frame1"), Find<QGroupBox>(form, "Frame3"),
+            Find<QRadioButton>(form, "Option1"), Find<QRadioButton>(form, "Option2")};
 }
 
 // The surface a hover row moves over, and a point on it that no child covers.
 QPair<QWidget*, QPoint> SurfaceAt(Form1& form, const QString& name) {
     if (name == QStringLiteral("Form1"))
         return {&form, QPoint(3, 3)};
-    if (name == QStringLiteral("Frame1"))
-        return {form.Frame1, QPoint(form.Frame1->width() - 6, form.Frame1->height() - 6)};
-    if (name == QStringLiteral("Frame3"))
-        return {form.Frame3, QPoint(4, 4)};
-    if (name == QStringLiteral("list entries"))
-        return {form.ListView1->viewport(), form.ListView1->viewport()->rect().center()};
-    if (name == QStringLiteral("list header"))
-        return {form.ListView1->header(), form.ListView1->header()->rect().center()};
-    if (name == QStringLiteral("greyed-out PushButton4")) {
-        form.Option2->click();
-        return {form.PushButton4, form.PushButton4->rect().center()};
+    const auto centreOf = [](QWidget* surface) {
+        return QPair<QWidget*, QPoint>(surface, surface->rect().center());
+    };
+    if (name == QStringLiteral("Frame1")) {
+        QGroupBox* frame = Find<QGroupBox>(form, "Frame1");
+        return {frame, QPoint(frame->width() - 6, frame->height() - 6)};
     }
-    QWidget* surface = form.findChild<QWidget*>(name);
-    return {surface, surface->rect().center()};
+    if (name == QStringLiteral("Frame3"))
+        return {Find<QGroupBox>(form, "Frame3"), QPoint(4, 4)};
+    if (name == QStringLiteral("list entries"))
+        return centreOf(Find<FileListView>(form, "ListView1")->viewport());
+    if (name == QStringLiteral("list header"))
+        return centreOf(Find<FileListView>(form, "ListView1")->header());
+    if (name == QStringLiteral("greyed-out PushButton4")) {
+        Find<QRadioButton>(form, "Option2")->click();
+        return centreOf(Find<QPushButton>(form, "PushButton4"));
+    }
+    return centreOf(form.findChild<QWidget*>(name));
 }
 } // namespace
 
@@ -84,8 +90,8 @@ void TestAppearance::skinRecoloursAndStylesTheWindow() {
     WriteFile(SkinFilePath(window.programFolder()), sheet);
     const QColor buttonFace = form.palette().color(QPalette::Button);
     QVERIFY(buttonFace != QColor(Qt::white));
-    const QPalette textBefore = form.Text1->palette();
-    const QPalette buttonBefore = form.PushButton1->palette();
+    const QPalette textBefore = Find<QLineEdit>(form, "Text1")->palette();
+    const QPalette buttonBefore = Find<QPushButton>(form, "PushButton1")->palette();
 
     ApplySkin(form);
     for (QWidget* surface : RecolouredSurfaces(form)) {
@@ -93,8 +99,9 @@ void TestAppearance::skinRecoloursAndStylesTheWindow() {
         QVERIFY(surface->autoFillBackground());
     }
     // The text box, the buttons and the list keep their own colours.
-    QCOMPARE(form.Text1->palette().color(QPalette::Base), textBefore.color(QPalette::Base));
-    QCOMPARE(form.PushButton1->palette().color(QPalette::Button),
+    QCOMPARE(Find<QLineEdit>(form, "Text1")->palette().color(QPalette::Base),
+             textBefore.color(QPalette::Base));
+    QCOMPARE(Find<QPushButton>(form, "PushButton1")->palette().color(QPalette::Button),
              buttonBefore.color(QPalette::Button));
     QCOMPARE(form.styleSheet(), QString::fromUtf8(sheet));
 }
@@ -135,7 +142,7 @@ void TestAppearance::shippedSkinChangesWhatIsDrawn() {
     // Left of the caption, in the middle of the start button.
     const auto sample = [](Form1& form) {
         form.show();
-        const QImage image = form.PushButton2->grab().toImage();
+        const QImage image = Find<QPushButton>(form, "PushButton2")->grab().toImage();
         return image.pixelColor(12, image.height() / 2);
     };
     const QColor plainColour = sample(*plain.form);
@@ -195,16 +202,19 @@ void TestAppearance::hoverWalkKeepsHandOverProgressBar() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    QTest::mouseMove(form.PushButton2, form.PushButton2->rect().center());
+    auto* const button = Find<QPushButton>(form, "PushButton2");
+    auto* const bar = Find<CaptionProgressBar>(form, "ProgressBar1");
+    auto* const box = Find<QLineEdit>(form, "Text1");
+    QTest::mouseMove(button, button->rect().center());
     QCOMPARE(form.mousePointer(), Form1::Pointer::Custom);
-    QTest::mouseMove(form.ProgressBar1, form.ProgressBar1->rect().center());
+    QTest::mouseMove(bar, bar->rect().center());
     QCOMPARE(form.mousePointer(), Form1::Pointer::Custom);
     // Pressing on the bar and dragging over it still sets nothing.
-    QTest::mousePress(form.ProgressBar1, Qt::LeftButton, {}, QPoint(10, 5));
-    QTest::mouseMove(form.ProgressBar1, QPoint(40, 6));
-    QTest::mouseRelease(form.ProgressBar1, Qt::LeftButton, {}, QPoint(40, 6));
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(bar, QPoint(40, 6));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(40, 6));
     QCOMPARE(form.mousePointer(), Form1::Pointer::Custom);
-    QTest::mouseMove(form.Text1, form.Text1->rect().center());
+    QTest::mouseMove(box, box->rect().center());
     QCOMPARE(form.mousePointer(), Form1::Pointer::Default);
 
     // A busy command's hourglass survives a walk over every surface.
@@ -214,7 +224,7 @@ void TestAppearance::hoverWalkKeepsHandOverProgressBar() {
             QTest::mouseMove(surface, surface->rect().center());
     }
     QCOMPARE(form.mousePointer(), Form1::Pointer::Busy);
-    QCOMPARE(form.PushButton1->cursor().shape(), Qt::WaitCursor);
+    QCOMPARE(Find<QPushButton>(form, "PushButton1")->cursor().shape(), Qt::WaitCursor);
 }
 
 QTEST_MAIN(TestAppearance)

@@ -4,13 +4,13 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "filelist/sample_files.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/folder_tree.h"
+#include "support/held_encoder.h"
 #include "support/scripted_file_system.h"
-#include "support/stand_in_encoder.h"
 
 #include <QDir>
-#include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -25,17 +25,8 @@ namespace {
 // waits for that file, as soon as the encoder says it has started.
 struct WindowWithHeldEncoder : TestWindow {
     WindowWithHeldEncoder()
-        : signalFolder(workFolder(QStringLiteral("signals"))),
-          encoder(programFolder() + QStringLiteral("/mencoder"),
-                  root.filePath(QStringLiteral("calls.log")),
-                  // The limit only keeps a broken test from waiting for ever.
-                  QStringLiteral("if [ ! -e '%1/released' ]; then\n"
-                                 "  : > '%1/started'; i=0\n"
-                                 "  while [ ! -e '%1/released' ] && [ $i -lt 600 ]; do\n"
-                                 "    sleep 0.05; i=$((i + 1)); done\n"
-                                 "fi\n"
-                                 "write_whole_avi\n")
-                      .arg(signalFolder)),
+        : held(programFolder() + QStringLiteral("/mencoder"),
+               workFolder(QStringLiteral("signals"))),
           out(workFolder(QStringLiteral("out"))), tree(workFolder(QStringLiteral("tree"))) {
         // As start-up makes it: without its column the list has nothing to select.
         form->fileList().addColumn(QStringLiteral("MP4 File(s)"));
@@ -43,36 +34,13 @@ struct WindowWithHeldEncoder : TestWindow {
             tree.file(QString::fromLatin1(name));
             form->fileList().add(tree.path(QString::fromLatin1(name)));
         }
-        form->Option1->setChecked(true);
-        form->Text1->setText(out);
-        watcher.addPath(signalFolder);
+        Find<QRadioButton>(*form, "Option1")->setChecked(true);
+        Find<QLineEdit>(*form, "Text1")->setText(out);
     }
 
-    // Runs the commands once the first file's encoder has started, then lets it go on.
-    void whileFirstFileWaits(std::function<void()> commands) {
-        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [this, commands] {
-            if (ran || !QFileInfo::exists(signalFolder + QStringLiteral("/started")))
-                return;
-            ran = true;
-            commands();
-            QFile(signalFolder + QStringLiteral("/released")).open(QIODevice::WriteOnly);
-        });
-    }
-
-    // The sources the encoder was run on, in order.
-    QStringList convertedSources() const {
-        QStringList sources;
-        for (const QStringList& call : encoder.calls())
-            sources.append(call.value(call.indexOf(QStringLiteral("-o")) - 1));
-        return sources;
-    }
-
-    QString signalFolder;
-    StandInEncoder encoder;
+    HeldEncoder held;
     QString out;
     FolderTree tree;
-    QFileSystemWatcher watcher;
-    bool ran = false;
 };
 
 // The real file system, except that the scan's first look into a folder first runs a command of
@@ -92,7 +60,7 @@ public:
 void DropFile(Form1& form, const QString& path) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
-    QWidget* list = form.ListView1->viewport();
+    QWidget* list = Find<FileListView>(form, "ListView1")->viewport();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -100,10 +68,11 @@ void DropFile(Form1& form, const QString& path) {
 }
 
 void PressDeleteOnFirstEntry(Form1& form) {
-    form.ListView1->selectionModel()->setCurrentIndex(form.fileList().index(0, 0),
-                                                      QItemSelectionModel::ClearAndSelect |
-                                                          QItemSelectionModel::Rows);
-    QTest::keyClick(form.ListView1, Qt::Key_Delete);
+    Find<FileListView>(form, "ListView1")
+        ->selectionModel()
+        ->setCurrentIndex(form.fileList().index(0, 0),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(Find<FileListView>(form, "ListView1"), Qt::Key_Delete);
 }
 } // namespace
 
@@ -173,28 +142,28 @@ private slots:
             pointers.append({QString::fromLatin1(after), form.mousePointer()});
         };
         QStringList afterRefusals;
-        window.whileFirstFileWaits([&] {
+        window.held.whileFirstFileWaits([&] {
             note("batch");
             window.prompts.inputAnswers.enqueue(QStringLiteral("mp4"));
             window.prompts.folderAnswers.enqueue(window.tree.path(QStringLiteral("more")));
-            form.PushButton3->click();
+            Find<QPushButton>(form, "PushButton3")->click();
             note("add-all");
             ShowHandCursor(form);
             note("hover over a button");
             DropFile(form, window.tree.path(QStringLiteral("dropped/e.mp4")));
             note("drop");
-            form.PushButton2->click();
+            Find<QPushButton>(form, "PushButton2")->click();
             note("a second batch");
-            form.PushButton8->click();
+            Find<QPushButton>(form, "PushButton8")->click();
             PressDeleteOnFirstEntry(form);
             afterRefusals = form.fileList().entries();
-            form.PushButton9->click();
+            Find<QPushButton>(form, "PushButton9")->click();
             note("samples");
         });
 
-        form.PushButton2->click();
+        Find<QPushButton>(form, "PushButton2")->click();
 
-        QVERIFY(window.ran);
+        QVERIFY(window.held.ran());
         for (const auto& [after, pointer] : std::as_const(pointers))
             QVERIFY2(pointer == Form1::Pointer::Busy, qPrintable(after));
         const QStringList added = {window.tree.path(QStringLiteral("more/c.mp4")),
@@ -202,12 +171,12 @@ private slots:
                                    window.tree.path(QStringLiteral("dropped/e.mp4"))};
         QCOMPARE(afterRefusals, listed + added);
         QCOMPARE(form.fileList().entries(), listed + added + QStringList{sample});
-        QCOMPARE(window.convertedSources(), listed);
+        QCOMPARE(window.held.convertedSources(), listed);
         QCOMPARE(QDir(window.out).entryList(QDir::Files),
                  QStringList({QStringLiteral("a.avi"), QStringLiteral("b.avi")}));
         QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(form.mousePointer(), Form1::Pointer::Default);
-        QVERIFY(!form.IsConverting);
+        QVERIFY(!form.isConverting());
     }
 
     // A batch or a second scan started while a scan runs ends before it: the scan still holds
@@ -221,7 +190,7 @@ private slots:
         QFETCH(bool, batch);
         WindowWithHeldEncoder window;
         Form1& form = *window.form;
-        QFile(window.signalFolder + QStringLiteral("/released")).open(QIODevice::WriteOnly);
+        window.held.releaseAll();
         const QStringList listed = form.fileList().entries();
         for (const char* name : {"outer/f.mp4", "inner/g.mp4"})
             window.tree.file(QString::fromLatin1(name));
@@ -231,14 +200,14 @@ private slots:
         ScanWithCommand fileSystem;
         fileSystem.command = [&] {
             if (batch) {
-                form.PushButton2->click();
+                Find<QPushButton>(form, "PushButton2")->click();
             } else {
                 window.prompts.inputAnswers.enqueue(QStringLiteral("mp4"));
                 window.prompts.folderAnswers.enqueue(window.tree.path(QStringLiteral("inner")));
-                form.PushButton3->click();
+                Find<QPushButton>(form, "PushButton3")->click();
             }
             afterInner = form.mousePointer();
-            form.PushButton8->click();
+            Find<QPushButton>(form, "PushButton8")->click();
             afterClear = form.fileList().entries();
         };
         window.prompts.inputAnswers.enqueue(QStringLiteral("mp4"));
@@ -249,7 +218,7 @@ private slots:
         QCOMPARE(afterInner, Form1::Pointer::Busy);
         const QString outerFile = window.tree.path(QStringLiteral("outer/f.mp4"));
         if (batch) {
-            QCOMPARE(window.convertedSources(), listed);
+            QCOMPARE(window.held.convertedSources(), listed);
             QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
             QCOMPARE(afterClear, listed);
             QCOMPARE(form.fileList().entries(), listed + QStringList{outerFile});
@@ -262,7 +231,7 @@ private slots:
         const int count = form.fileList().count();
         PressDeleteOnFirstEntry(form);
         QCOMPARE(form.fileList().count(), count - 1);
-        form.PushButton8->click();
+        Find<QPushButton>(form, "PushButton8")->click();
         QCOMPARE(form.fileList().count(), 0);
     }
 };

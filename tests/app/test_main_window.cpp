@@ -4,8 +4,9 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "platform/app_error.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
-#include "support/stand_in_encoder.h"
+#include "support/held_encoder.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -14,25 +15,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 // A window whose list holds one source, saving into a folder, with a stand-in encoder that
-// takes a while and then writes a whole AVI.
+// holds the file until the test has done what it means to do while it converts.
 struct WindowWithOneFile : TestWindow {
     WindowWithOneFile()
-        : encoder(programFolder() + QStringLiteral("/mencoder"),
-                  root.filePath(QStringLiteral("calls.log")),
-                  QStringLiteral("sleep 0.4; write_whole_avi")),
+        : held(programFolder() + QStringLiteral("/mencoder"),
+               workFolder(QStringLiteral("signals"))),
           out(workFolder(QStringLiteral("out"))),
           source(workFolder(QStringLiteral("videos")) + QStringLiteral("/a.mp4")) {
         QFile(source).open(QIODevice::WriteOnly);
         form->fileList().add(source);
-        form->Option1->setChecked(true);
-        form->Text1->setText(out);
+        Find<QRadioButton>(*form, "Option1")->setChecked(true);
+        Find<QLineEdit>(*form, "Text1")->setText(out);
     }
 
-    StandInEncoder encoder;
+    HeldEncoder held;
     QString out;
     QString source;
 };
@@ -119,26 +118,29 @@ private slots:
         QCOMPARE(form.font().family(), QString("Arial"));
         QVERIFY(form.font().bold());
         QCOMPARE(form.font().pointSizeF(), 9.0);
-        QCOMPARE(form.PushButton2->font().pointSizeF(), 11.25);
-        QVERIFY(form.PushButton2->font().bold());
-        QVERIFY(form.Option1->isChecked());
-        QVERIFY(!form.Option2->isChecked());
-        QVERIFY(form.Text1->text().isEmpty());
-        QVERIFY(!form.IsConverting);
-        QVERIFY(form.ListView1->toolTip().startsWith("Drag and drop files here. Double-click"));
-        QVERIFY(!form.ListView1->header()->isHidden());
-        QVERIFY(form.ListView1->uniformRowHeights());
-        QVERIFY(!form.ListView1->rootIsDecorated());
+        QCOMPARE(Find<QPushButton>(form, "PushButton2")->font().pointSizeF(), 11.25);
+        QVERIFY(Find<QPushButton>(form, "PushButton2")->font().bold());
+        QVERIFY(Find<QRadioButton>(form, "Option1")->isChecked());
+        QVERIFY(!Find<QRadioButton>(form, "Option2")->isChecked());
+        QVERIFY(Find<QLineEdit>(form, "Text1")->text().isEmpty());
+        QVERIFY(!form.isConverting());
+        const FileListView* list = Find<FileListView>(form, "ListView1");
+        QVERIFY(list->toolTip().startsWith("Drag and drop files here. Double-click"));
+        QVERIFY(!list->header()->isHidden());
+        QVERIFY(list->uniformRowHeights());
+        QVERIFY(!list->rootIsDecorated());
     }
 
     void tabOrderFollowsTheLayout() {
         TestWindow window;
         Form1& form = *window.form;
         // The bar and the frames never take focus; the rest follow each other in this order.
-        const QList<QWidget*> expected = {form.ListView1,   form.PushButton1, form.PushButton3,
-                                          form.PushButton2, form.PushButton8, form.PushButton9,
-                                          form.Text1,       form.PushButton4, form.Option1,
-                                          form.Option2};
+        const QList<QWidget*> expected = {
+            Find<FileListView>(form, "ListView1"),  Find<QPushButton>(form, "PushButton1"),
+            Find<QPushButton>(form, "PushButton3"), Find<QPushButton>(form, "PushButton2"),
+            Find<QPushButton>(form, "PushButton8"), Find<QPushButton>(form, "PushButton9"),
+            Find<QLineEdit>(form, "Text1"),         Find<QPushButton>(form, "PushButton4"),
+            Find<QRadioButton>(form, "Option1"),    Find<QRadioButton>(form, "Option2")};
         // Scroll-area viewports and the like sit between them in the chain; skip those.
         for (qsizetype i = 0; i + 1 < expected.size(); ++i) {
             QWidget* next = expected[i]->nextInFocusChain();
@@ -177,37 +179,42 @@ private slots:
     // box, the busy pointer, the bar, and a message titled with the short title.
     void startConvertingWorksThroughTheControls() {
         WindowWithOneFile window;
-        window.form->SetShortTitle();
-        QList<std::tuple<QString, int, Form1::Pointer>> seen;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            seen.append({window.form->ProgressBar1->caption(),
-                         window.form->ProgressBar1->position(), window.form->mousePointer()});
+        Form1& form = *window.form;
+        form.SetShortTitle();
+        const CaptionProgressBar* bar = Find<CaptionProgressBar>(form, "ProgressBar1");
+        QString caption;
+        int position = -1;
+        Form1::Pointer pointer = Form1::Pointer::Default;
+        window.held.whileFirstFileWaits([&] {
+            caption = bar->caption();
+            position = bar->position();
+            pointer = form.mousePointer();
         });
-        watch.start(20);
 
-        window.form->PushButton2->click();
-        watch.stop();
+        Find<QPushButton>(form, "PushButton2")->click();
 
-        QVERIFY(seen.contains(std::tuple<QString, int, Form1::Pointer>(
-            QStringLiteral("Processing: a.mp4"), 100, Form1::Pointer::Busy)));
+        QVERIFY(window.held.ran());
+        QCOMPARE(caption, QStringLiteral("Processing: a.mp4"));
+        QCOMPARE(position, 100);
+        QCOMPARE(pointer, Form1::Pointer::Busy);
         QCOMPARE(TraceIn(window.out + QStringLiteral("/a.avi")), window.source.toUtf8());
         QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(window.prompts.shown.first().caption, QStringLiteral("Reelwright Converter"));
         QCOMPARE(window.prompts.shown.first().icon, Prompts::Icon::None);
-        QCOMPARE(window.form->ProgressBar1->caption(), QStringLiteral("Progress Bar"));
-        QCOMPARE(window.form->mousePointer(), Form1::Pointer::Default);
-        QVERIFY(!window.form->IsConverting);
+        QCOMPARE(bar->caption(), QStringLiteral("Progress Bar"));
+        QCOMPARE(form.mousePointer(), Form1::Pointer::Default);
+        QVERIFY(!form.isConverting());
     }
 
     // Closing the window asks nothing and leaves the running encoder to finish its file.
     void closingDuringABatchLeavesTheEncoderRunning() {
         WindowWithOneFile window;
         window.form->show();
-        QTimer::singleShot(150, [&] { window.form->close(); });
+        window.held.whileFirstFileWaits([&] { window.form->close(); });
 
         window.form->PushButton2_Click();
 
+        QVERIFY(window.held.ran());
         QVERIFY(window.processEnded);
         QCOMPARE(TraceIn(window.out + QStringLiteral("/a.avi")), window.source.toUtf8());
     }
@@ -217,16 +224,17 @@ private slots:
         Form1& form = *window.form;
         form.setMousePointer(Form1::Pointer::Busy);
         QCOMPARE(form.mousePointer(), Form1::Pointer::Busy);
-        QCOMPARE(form.Text1->cursor().shape(), Qt::WaitCursor);
-        QCOMPARE(form.ListView1->viewport()->cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(Find<QLineEdit>(form, "Text1")->cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(Find<FileListView>(form, "ListView1")->viewport()->cursor().shape(),
+                 Qt::WaitCursor);
         form.setMousePointer(Form1::Pointer::Default);
-        QCOMPARE(form.Text1->cursor().shape(), Qt::IBeamCursor);
-        QCOMPARE(form.PushButton1->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(Find<QLineEdit>(form, "Text1")->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(Find<QPushButton>(form, "PushButton1")->cursor().shape(), Qt::ArrowCursor);
         form.setMousePointer(Form1::Pointer::Custom);
-        QCOMPARE(form.PushButton1->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(Find<QPushButton>(form, "PushButton1")->cursor().shape(), Qt::ArrowCursor);
         form.setCustomMouseIcon(QCursor(Qt::PointingHandCursor));
-        QCOMPARE(form.PushButton1->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(form.Text1->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(Find<QPushButton>(form, "PushButton1")->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(Find<QLineEdit>(form, "Text1")->cursor().shape(), Qt::PointingHandCursor);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "filelist/file_list_view.h"
 #include "filelist/sample_files.h"
 #include "platform/settings_store.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/program_assets.h"
 
@@ -108,14 +109,14 @@ void TestStartup::firstStartOnAnEmptyStore() {
     QVERIFY(!form.windowIcon().isNull());
     QCOMPARE(form.fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("MP4 File(s)"));
-    QCOMPARE(form.ListView1->header()->sectionSize(0), TwipsToPixels(7000));
+    QCOMPARE(Find<FileListView>(form, "ListView1")->header()->sectionSize(0), TwipsToPixels(7000));
 
     const QString desktopFolder = start.desktop + QLatin1Char('/');
-    QCOMPARE(form.Text1->text(), desktopFolder);
+    QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), desktopFolder);
     QCOMPARE(start.stored(SettingKey::Text1), desktopFolder);
-    QVERIFY(form.Option1->isChecked());
-    QVERIFY(!form.Option2->isChecked());
-    QVERIFY(form.Frame3->isEnabled());
+    QVERIFY(Find<QRadioButton>(form, "Option1")->isChecked());
+    QVERIFY(!Find<QRadioButton>(form, "Option2")->isChecked());
+    QVERIFY(Find<QGroupBox>(form, "Frame3")->isEnabled());
     QCOMPARE(start.stored(SettingKey::Option1), Absent);
     QCOMPARE(start.stored(SettingKey::Option2), Absent);
     // No samples folder: an empty record, so that the next start looks again.
@@ -163,9 +164,9 @@ void TestStartup::restoresStoredOptions() {
     start.store(SettingKey::Option2, option2);
     start.form().Form_Load();
 
-    QTEST(start.form().Option1->isChecked(), "selected1");
-    QTEST(start.form().Option2->isChecked(), "selected2");
-    QTEST(start.form().Frame3->isEnabled(), "folderUsable");
+    QTEST(Find<QRadioButton>(start.form(), "Option1")->isChecked(), "selected1");
+    QTEST(Find<QRadioButton>(start.form(), "Option2")->isChecked(), "selected2");
+    QTEST(Find<QGroupBox>(start.form(), "Frame3")->isEnabled(), "folderUsable");
     QTEST(start.reportedLines(), "reported");
     QTEST(start.stored(SettingKey::Option1), "stored1");
     QTEST(start.stored(SettingKey::Option2), "stored2");
@@ -183,7 +184,7 @@ void TestStartup::restoresStoredFolderText() {
     Start start;
     start.store(SettingKey::Text1, folder);
     start.form().Form_Load();
-    QCOMPARE(start.form().Text1->text(), folder);
+    QCOMPARE(Find<QLineEdit>(start.form(), "Text1")->text(), folder);
     QCOMPARE(start.stored(SettingKey::Text1), folder);
     QVERIFY(start.window.prompts.shown.isEmpty());
 }
@@ -204,12 +205,12 @@ void TestStartup::withoutDesktopFolder() {
     start.store(SettingKey::Text1, storedFolder);
     start.form().Form_Load();
 
-    QTEST(start.form().Text1->text(), "shownFolder");
+    QTEST(Find<QLineEdit>(start.form(), "Text1")->text(), "shownFolder");
     QTEST(start.reportedLines(), "reported");
     QCOMPARE(start.stored(SettingKey::Text1), storedFolder);
     // The steps after the failed one still run.
-    QVERIFY(start.form().Option1->isChecked());
-    QVERIFY(start.form().Frame3->isEnabled());
+    QVERIFY(Find<QRadioButton>(start.form(), "Option1")->isChecked());
+    QVERIFY(Find<QGroupBox>(start.form(), "Frame3")->isEnabled());
 }
 
 void TestStartup::desktopFolderOrHome_data() {
@@ -293,7 +294,7 @@ void TestStartup::withSkinCursorAndSamples() {
     QCOMPARE(form.palette().color(QPalette::Window), buttonFace);
 
     form.setMousePointer(Form1::Pointer::Custom);
-    const QCursor hand = form.PushButton1->cursor();
+    const QCursor hand = Find<QPushButton>(form, "PushButton1")->cursor();
     QCOMPARE(hand.shape(), Qt::BitmapCursor);
     QCOMPARE(hand.pixmap().size(), QSize(32, 32));
     // The fingertip points.
@@ -312,9 +313,9 @@ void TestStartup::unreadableCursorIsReportedAndStartGoesOn() {
     start.form().Form_Load();
     QCOMPARE(start.reportedLines(), QList<int>({106}));
     QVERIFY(start.window.prompts.shown[0].text.contains(QStringLiteral("HAND-M.CUR")));
-    QCOMPARE(start.form().Text1->text(), start.desktop + QLatin1Char('/'));
+    QCOMPARE(Find<QLineEdit>(start.form(), "Text1")->text(), start.desktop + QLatin1Char('/'));
     start.form().setMousePointer(Form1::Pointer::Custom);
-    QCOMPARE(start.form().PushButton1->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(Find<QPushButton>(start.form(), "PushButton1")->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestStartup::unparsableSkinIsReportedAndStartGoesOn() {
@@ -326,7 +327,7 @@ void TestStartup::unparsableSkinIsReportedAndStartGoesOn() {
     QVERIFY(start.window.prompts.shown[0].text.contains(QStringLiteral("o.cjs")));
     QCOMPARE(start.form().palette().color(QPalette::Window), buttonFace);
     QCOMPARE(start.form().windowTitle(), QStringLiteral("Reelwright Converter Software"));
-    QCOMPARE(start.form().Text1->text(), start.desktop + QLatin1Char('/'));
+    QCOMPARE(Find<QLineEdit>(start.form(), "Text1")->text(), start.desktop + QLatin1Char('/'));
 }
 
 void TestStartup::emptySampleRecordIsRetriedAtEveryStart() {
@@ -360,8 +361,8 @@ void TestStartup::unwritableStoreReportsBothRecordings() {
     // The record fails at 110, the store is still empty at 130, so it is tried and fails again.
     QCOMPARE(start.reportedLines(), QList<int>({110, 130}));
     // Everything else still comes up.
-    QCOMPARE(start.form().Text1->text(), start.desktop + QLatin1Char('/'));
-    QVERIFY(start.form().Option1->isChecked());
+    QCOMPARE(Find<QLineEdit>(start.form(), "Text1")->text(), start.desktop + QLatin1Char('/'));
+    QVERIFY(Find<QRadioButton>(start.form(), "Option1")->isChecked());
     QCOMPARE(start.form().fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("MP4 File(s)"));
 }

@@ -2,6 +2,7 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "support/contrast.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/program_assets.h"
 
@@ -70,13 +71,19 @@ struct TextOnWindow {
 // Every text the window shows, each where it is drawn.
 QList<TextOnWindow> TextsOf(Form1& form) {
     QList<TextOnWindow> texts = {
-        {QStringLiteral("file names"), form.ListView1, form.ListView1->viewport()->geometry()},
-        {QStringLiteral("list header"), form.ListView1->header(), form.ListView1->header()->rect()},
-        {QStringLiteral("Save Option frame title"), form.Frame1,
-         QRect(0, 0, form.Frame1->width(), form.Option1->y())},
-        {QStringLiteral("folder box"), form.Text1, form.Text1->rect()},
-        {QStringLiteral("progress bar"), form.ProgressBar1, form.ProgressBar1->rect()}};
-    for (QWidget* control : std::initializer_list<QWidget*>{form.Option1, form.Option2})
+        {QStringLiteral("file names"), Find<FileListView>(form, "ListView1"),
+         Find<FileListView>(form, "ListView1")->viewport()->geometry()},
+        {QStringLiteral("list header"), Find<FileListView>(form, "ListView1")->header(),
+         Find<FileListView>(form, "ListView1")->header()->rect()},
+        {QStringLiteral("Save Option frame title"), Find<QGroupBox>(form, "Frame1"),
+         QRect(0, 0, Find<QGroupBox>(form, "Frame1")->width(),
+               Find<QRadioButton>(form, "Option1")->y())},
+        {QStringLiteral("folder box"), Find<QLineEdit>(form, "Text1"),
+         Find<QLineEdit>(form, "Text1")->rect()},
+        {QStringLiteral("progress bar"), Find<CaptionProgressBar>(form, "ProgressBar1"),
+         Find<CaptionProgressBar>(form, "ProgressBar1")->rect()}};
+    for (QWidget* control : std::initializer_list<QWidget*>{Find<QRadioButton>(form, "Option1"),
+                                                            Find<QRadioButton>(form, "Option2")})
         texts.append({control->objectName(), control, control->rect()});
     for (QPushButton* button : form.findChildren<QPushButton*>())
         texts.append({button->objectName(), button, button->rect()});
@@ -147,8 +154,8 @@ void TestTextContrast::everyTextIsReadable() {
     form.Form_Load();
     form.fileList().addMany({QStringLiteral("/home/user/Videos/Holiday at the sea.mp4"),
                              QStringLiteral("/home/user/Videos/Birthday.mp4")});
-    form.Text1->setText(QStringLiteral("/home/user/Converted/"));
-    form.ProgressBar1->setPosition(50);
+    Find<QLineEdit>(form, "Text1")->setText(QStringLiteral("/home/user/Converted/"));
+    Find<CaptionProgressBar>(form, "ProgressBar1")->setPosition(50);
     form.show();
 
     for (const TextOnWindow& text : TextsOf(form)) {

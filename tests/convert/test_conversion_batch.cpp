@@ -3,12 +3,12 @@
 #include "convert/progress_sink.h"
 #include "filelist/file_list_model.h"
 #include "support/batch_fixture.h"
+#include "support/held_encoder.h"
 #include "support/stand_in_encoder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -178,36 +178,31 @@ private slots:
         QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
     }
 
+    // The bar and the busy sign as each caption is written, a state repeated at once told once.
     void progressDuringTheBatch() {
         Batch batch;
-        const StandInEncoder encoder =
-            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        const StandInEncoder encoder = batch.standIn(WriteOutput);
         const QString out = batch.workFolder(QStringLiteral("out"));
         for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
             batch.list.add(batch.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
         batch.choose(Save::ToFolder, out);
+        QStringList seen;
+        batch.bar.captionWritten = [&] {
+            const QString state =
+                QStringLiteral("%1 at %2%3")
+                    .arg(batch.bar.caption(), QString::number(batch.bar.position()),
+                         batch.busy ? QStringLiteral(", busy") : QString());
+            if (seen.isEmpty() || seen.last() != state)
+                seen.append(state);
+        };
 
-        QList<std::tuple<QString, int, bool>> seen;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            seen.append({batch.bar.caption(), batch.bar.position(), batch.busy});
-        });
-        watch.start(20);
         batch.run();
-        watch.stop();
 
-        const QList<std::tuple<QString, int, bool>> expected = {
-            {QStringLiteral("Processing: a.mp4"), 33, true},
-            {QStringLiteral("Processing: b.mp4"), 66, true},
-            {QStringLiteral("Processing: c.mp4"), 100, true}};
-        for (const auto& state : expected)
-            QVERIFY2(seen.contains(state), qPrintable(std::get<0>(state)));
-        for (const auto& state : seen)
-            QVERIFY2(expected.contains(state), qPrintable(std::get<0>(state)));
+        QCOMPARE(seen, QStringList({QStringLiteral("Processing: a.mp4 at 33, busy"),
+                                    QStringLiteral("Processing: b.mp4 at 66, busy"),
+                                    QStringLiteral("Processing: c.mp4 at 100, busy"),
+                                    QStringLiteral("Progress Bar at 0")}));
         QCOMPARE(encoder.calls().size(), 3);
-        QCOMPARE(batch.bar.position(), 0);
-        QCOMPARE(batch.bar.caption(), QStringLiteral("Progress Bar"));
-        QVERIFY(!batch.busy);
         QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
         QVERIFY(!batch.isConverting);
     }
@@ -451,8 +446,7 @@ private slots:
     void outputFolderIsCheckedForEachFile() {
         QFETCH(QString, changedTo);
         Batch batch;
-        const StandInEncoder encoder =
-            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        HeldEncoder encoder(batch.encoderPath(), batch.workFolder(QStringLiteral("signals")));
         const QString out = batch.workFolder(QStringLiteral("out"));
         const QString text =
             changedTo == QLatin1String("-") ? QString() : batch.root.filePath(changedTo);
@@ -460,12 +454,12 @@ private slots:
                                      batch.makeFile(QStringLiteral("videos/b.mp4"))};
         batch.list.addMany(sources);
         batch.choose(Save::ToFolder, out);
-        QTimer::singleShot(150, [&] { batch.choice.folderText = text; });
+        encoder.whileFirstFileWaits([&] { batch.choice.folderText = text; });
 
         batch.run();
 
-        QCOMPARE(encoder.calls().size(), 1);
-        QCOMPARE(SourceOf(encoder.calls().first()), sources[0]);
+        QVERIFY(encoder.ran());
+        QCOMPARE(encoder.convertedSources(), QStringList{sources[0]});
         QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\n1 of 2 file(s) could not be converted:\n") +
                              sources[1] + QStringLiteral(": the output folder \"") + text +
@@ -500,13 +494,12 @@ private slots:
     // Entries removed while the batch waits are skipped; nothing is converted in their place.
     void listClearedDuringTheBatch() {
         Batch batch;
-        const StandInEncoder encoder =
-            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        HeldEncoder encoder(batch.encoderPath(), batch.workFolder(QStringLiteral("signals")));
         const QString out = batch.workFolder(QStringLiteral("out"));
         for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
             batch.list.add(batch.makeFile(QStringLiteral("videos/") + QLatin1String(name)));
         batch.choose(Save::ToFolder, out);
-        QTimer::singleShot(150, [&] {
+        encoder.whileFirstFileWaits([&] {
             // Another command has reset the pointer, so the list may be cleared.
             batch.busy = false;
             batch.list.clear();
@@ -514,7 +507,8 @@ private slots:
 
         batch.run();
 
-        QCOMPARE(encoder.calls().size(), 1);
+        QVERIFY(encoder.ran());
+        QCOMPARE(encoder.convertedSources().size(), 1);
         QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
         QVERIFY(!batch.busy);
         QVERIFY(!batch.isConverting);
@@ -523,47 +517,50 @@ private slots:
     // Entries added during a batch are not converted in it, but count in the bar position.
     void entriesAddedDuringTheBatch() {
         Batch batch;
-        const StandInEncoder encoder =
-            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        HeldEncoder encoder(batch.encoderPath(), batch.workFolder(QStringLiteral("signals")));
         const QString out = batch.workFolder(QStringLiteral("out"));
-        batch.list.addMany({batch.makeFile(QStringLiteral("videos/a.mp4")),
-                            batch.makeFile(QStringLiteral("videos/b.mp4"))});
+        const QStringList listed = {batch.makeFile(QStringLiteral("videos/a.mp4")),
+                                    batch.makeFile(QStringLiteral("videos/b.mp4"))};
+        batch.list.addMany(listed);
         batch.choose(Save::ToFolder, out);
-        QTimer::singleShot(150, [&] {
+        encoder.whileFirstFileWaits([&] {
             batch.list.addMany({batch.makeFile(QStringLiteral("videos/c.mp4")),
                                 batch.makeFile(QStringLiteral("videos/d.mp4"))});
         });
         QList<int> positions;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] { positions.append(batch.bar.position()); });
-        watch.start(20);
+        batch.bar.captionWritten = [&] {
+            if (batch.bar.caption().startsWith(QStringLiteral("Processing: ")) &&
+                !batch.bar.caption().endsWith(QStringLiteral("a.mp4")))
+                positions.append(batch.bar.position());
+        };
 
         batch.run();
-        watch.stop();
 
-        QCOMPARE(encoder.calls().size(), 2);
-        QVERIFY(positions.contains(50));
-        QVERIFY(!positions.contains(100));
+        QVERIFY(encoder.ran());
+        QCOMPARE(encoder.convertedSources(), listed);
+        // The second file of four, not of two.
+        QVERIFY(!positions.isEmpty());
+        QCOMPARE(positions.first(), 50);
     }
 
     void secondStartDuringTheBatchDoesNothing() {
         Batch batch;
-        const StandInEncoder encoder =
-            batch.standIn(QStringLiteral("sleep 0.4; ") + QLatin1String(WriteOutput));
+        HeldEncoder encoder(batch.encoderPath(), batch.workFolder(QStringLiteral("signals")));
         const QString out = batch.workFolder(QStringLiteral("out"));
         batch.list.addMany({batch.makeFile(QStringLiteral("videos/a.mp4")),
                             batch.makeFile(QStringLiteral("videos/b.mp4"))});
         batch.choose(Save::ToFolder, out);
         int callsAtSecondStart = -1;
-        QTimer::singleShot(150, [&] {
+        encoder.whileFirstFileWaits([&] {
             batch.run();
-            callsAtSecondStart = static_cast<int>(encoder.calls().size());
+            callsAtSecondStart = static_cast<int>(encoder.convertedSources().size());
         });
 
         batch.run();
 
+        QVERIFY(encoder.ran());
         QCOMPARE(callsAtSecondStart, 1);
-        QCOMPARE(encoder.calls().size(), 2);
+        QCOMPARE(encoder.convertedSources().size(), 2);
         QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
         QVERIFY(!batch.isConverting);
     }

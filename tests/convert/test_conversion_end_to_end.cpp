@@ -1,4 +1,5 @@
 #include "filelist/file_list_model.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/media.h"
 #include "support/search_path.h"
@@ -33,47 +34,52 @@ QString AviName(const QString& mp4Name) {
 class TestConversionEndToEnd : public QObject {
     Q_OBJECT
 private slots:
-    void convertsIntoAFolder() {
+    // Every name reaches the encoder as one file, into a chosen folder or beside the sources.
+    void convertsEveryName_data() {
+        QTest::addColumn<QString>("sources"); // folder names under the test's root
+        QTest::addColumn<QString>("out");     // empty: beside the sources
+        QTest::newRow("into a folder") << "my videos"
+                                       << "out $dir";
+        QTest::newRow("beside the sources") << "clips ' \" $x"
+                                            << "";
+    }
+    void convertsEveryName() {
+        QFETCH(QString, sources);
+        QFETCH(QString, out);
         TestWindow window;
-        window.form->SetShortTitle();
-        const QString sources = window.workFolder(QStringLiteral("my videos"));
-        const QString out = window.workFolder(QStringLiteral("out $dir"));
+        Form1& form = *window.form;
+        form.SetShortTitle();
+        const QString sourceFolder = window.workFolder(sources);
+        QStringList names = Names;
         for (const QString& name : Names) {
-            QVERIFY(MakeMp4(sources + QLatin1Char('/') + name));
-            window.form->fileList().add(sources + QLatin1Char('/') + name);
+            QVERIFY(MakeMp4(sourceFolder + QLatin1Char('/') + name));
+            form.fileList().add(sourceFolder + QLatin1Char('/') + name);
         }
-        // A relative entry beginning with "-", as it would be typed.
-        QVERIFY(MakeMp4(sources + QStringLiteral("/-lead.mp4")));
+        QString outFolder = sourceFolder;
+        if (out.isEmpty()) {
+            Find<QRadioButton>(form, "Option2")->setChecked(true);
+        } else {
+            outFolder = window.workFolder(out);
+            // A relative entry beginning with "-", as it would be typed.
+            QVERIFY(MakeMp4(sourceFolder + QStringLiteral("/-lead.mp4")));
+            form.fileList().add(QStringLiteral("-lead.mp4"));
+            names.append(QStringLiteral("-lead.mp4"));
+            Find<QRadioButton>(form, "Option1")->setChecked(true);
+            Find<QLineEdit>(form, "Text1")->setText(outFolder + QLatin1Char('/'));
+        }
         const QString previous = QDir::currentPath();
-        QDir::setCurrent(sources);
-        window.form->fileList().add(QStringLiteral("-lead.mp4"));
-        window.form->Option1->setChecked(true);
-        window.form->Text1->setText(out + QLatin1Char('/'));
+        QDir::setCurrent(sourceFolder);
 
-        window.form->PushButton2_Click();
+        form.PushButton2_Click();
         QDir::setCurrent(previous);
 
         QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
-        for (const QString& name : Names + QStringList{QStringLiteral("-lead.mp4")})
-            QCOMPARE(ProbeStreams(out + QLatin1Char('/') + AviName(name)), AviStreams);
-        QCOMPARE(QDir(out).entryList(QDir::Files).size(), Names.size() + 1);
-    }
-
-    void convertsBesideTheSources() {
-        TestWindow window;
-        window.form->SetShortTitle();
-        const QString sources = window.workFolder(QStringLiteral("clips ' \" $x"));
-        for (const QString& name : Names) {
-            QVERIFY(MakeMp4(sources + QLatin1Char('/') + name));
-            window.form->fileList().add(sources + QLatin1Char('/') + name);
-        }
-        window.form->Option2->setChecked(true);
-
-        window.form->PushButton2_Click();
-
-        QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
-        for (const QString& name : Names)
-            QCOMPARE(ProbeStreams(sources + QLatin1Char('/') + AviName(name)), AviStreams);
+        for (const QString& name : std::as_const(names))
+            QCOMPARE(ProbeStreams(outFolder + QLatin1Char('/') + AviName(name)), AviStreams);
+        // Nothing else is left behind.
+        QStringList written = QDir(outFolder).entryList(QDir::Files);
+        written.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".mp4")); });
+        QCOMPARE(written.size(), names.size());
     }
 
     // A file that is not a video, an AVI sent into its own folder, and a file deleted after it
@@ -88,7 +94,7 @@ private slots:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("This is a shopping list, not a video.\n");
         text.close();
-        window.form->Option2->setChecked(true);
+        Find<QRadioButton>(*window.form, "Option2")->setChecked(true);
         window.form->fileList().add(folder + QStringLiteral("/good.mp4"));
         window.form->PushButton2_Click();
         const QString avi = folder + QStringLiteral("/good.avi");
@@ -127,7 +133,7 @@ private slots:
         QVERIFY(EncodeWithRealEncoder(folder + QStringLiteral("/older.mp4"), avi));
         const QByteArray before = Digest(avi);
         window.form->fileList().addMany({avi, clip});
-        window.form->Option2->setChecked(true);
+        Find<QRadioButton>(*window.form, "Option2")->setChecked(true);
 
         window.form->PushButton2_Click();
 
@@ -153,7 +159,7 @@ private slots:
         QVERIFY(MakeClip(silent, {"-c:v", "libx264", "-pix_fmt", "yuv420p"}, false));
         QVERIFY(MakeMp4(folder + QStringLiteral("/good.mp4")));
         window.form->fileList().addMany({opus, silent, folder + QStringLiteral("/good.mp4")});
-        window.form->Option2->setChecked(true);
+        Find<QRadioButton>(*window.form, "Option2")->setChecked(true);
 
         {
             const QTemporaryDir noDecoder;

@@ -1,13 +1,15 @@
 #include "app/caption_progress_bar.h"
 #include "convert/encoder_runner.h"
+#include "convert/progress_sink.h"
+#include "support/marker_files.h"
 #include "support/shell_script.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 
 namespace {
 // One run of program with nothing to show its wait on.
@@ -17,9 +19,26 @@ RunOutcome RunWithoutProgress(const QString& program) {
     return RunAndWait(request);
 }
 
-struct Seen {
-    QString caption;
-    int position;
+// A bar that records every write made to it, in order.
+struct RecordedWrites : ProgressSink {
+    QStringList writes;
+    QString text;
+    int value = 0;
+    // Called after each caption is written.
+    std::function<void(const QString&)> captionWritten;
+
+    QString caption() const override { return text; }
+    void setCaption(const QString& caption) override {
+        text = caption;
+        writes.append(QStringLiteral("caption ") + caption);
+        if (captionWritten)
+            captionWritten(caption);
+    }
+    int position() const override { return value; }
+    void setPosition(int position) override {
+        value = position;
+        writes.append(QStringLiteral("position %1").arg(position));
+    }
 };
 } // namespace
 
@@ -110,45 +129,47 @@ private slots:
 
     // Past the fiftieth poll the caption counts the polls and the bar is set to the start
     // position; window events are handled all through the wait. Polls ten times as often as
-    // the batch does, so the fiftieth comes after half a second.
+    // the batch does. The program runs until the test lets it end, which it does from an event
+    // posted when the second wait caption shows: only a wait that handles events ever ends well.
     void longWaitShowsOnTheBar() {
         QTemporaryDir folder;
-        CaptionProgressBar bar;
-        bar.setPosition(7);
-        QList<Seen> seen;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            seen.append({bar.caption(), bar.position()});
-        });
-        watch.start(2);
-        const RunOutcome outcome = RunAndWait(
-            {.program = WriteShellScript(folder.filePath(QStringLiteral("program")), "sleep 0.65"),
-             .arguments = {},
-             .progress = &bar,
-             .baseText = QStringLiteral("Processing: clip.mp4"),
-             .startPosition = 50,
-             .itemCount = 4,
-             .pollInterval = std::chrono::milliseconds(10)});
-        watch.stop();
-        QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
-
-        // Well over a hundred samples: the timer kept firing while the runner waited.
-        QVERIFY2(seen.size() > 100, qPrintable(QString::number(seen.size())));
-        const auto captionSeen = [&](const QString& caption) {
-            return std::any_of(seen.cbegin(), seen.cend(),
-                               [&](const Seen& s) { return s.caption == caption; });
+        const QString release = folder.filePath(QStringLiteral("release"));
+        RecordedWrites bar;
+        bar.captionWritten = [&](const QString& caption) {
+            if (caption == QStringLiteral("Processing: clip.mp4, Please wait.. 1"))
+                QMetaObject::invokeMethod(
+                    this, [&] { TouchFile(release); }, Qt::QueuedConnection);
         };
-        QVERIFY(captionSeen(QStringLiteral("Processing: clip.mp4, Please wait.. 0")));
-        QVERIFY(captionSeen(QStringLiteral("Processing: clip.mp4, Please wait.. 1")));
-        // Before the wait caption the bar is untouched; with it comes the start position.
-        for (const Seen& s : seen) {
-            if (s.caption.contains(QStringLiteral("Please wait")))
-                QCOMPARE(s.position, 50);
-            else
-                QCOMPARE(s.position, 7);
-        }
-        QCOMPARE(bar.caption(), QStringLiteral("Processing: clip.mp4"));
-        QCOMPARE(bar.position(), 50);
+        // The limit only keeps a broken wait from hanging the test.
+        const QString program =
+            WriteShellScript(folder.filePath(QStringLiteral("program")),
+                             QStringLiteral("i=0\n"
+                                            "while [ ! -e '%1' ]; do\n"
+                                            "  [ $i -lt 1200 ] || exit 9\n"
+                                            "  sleep 0.05; i=$((i + 1)); done\n")
+                                 .arg(release)
+                                 .toUtf8());
+        const RunOutcome outcome = RunAndWait({.program = program,
+                                               .arguments = {},
+                                               .progress = &bar,
+                                               .baseText = QStringLiteral("Processing: clip.mp4"),
+                                               .startPosition = 50,
+                                               .itemCount = 4,
+                                               .pollInterval = std::chrono::milliseconds(10)});
+        QCOMPARE(int(outcome.kind), int(RunOutcome::Kind::Exited));
+        QCOMPARE(outcome.detail, 0);
+
+        // Nothing is written before the first wait caption; with it comes the start position,
+        // then a caption for every poll, and at the end the base text again.
+        QVERIFY2(bar.writes.size() >= 4, qPrintable(bar.writes.join(QLatin1Char('|'))));
+        QCOMPARE(bar.writes.mid(0, 3),
+                 QStringList({QStringLiteral("caption Processing: clip.mp4, Please wait.. 0"),
+                              QStringLiteral("position 50"),
+                              QStringLiteral("caption Processing: clip.mp4, Please wait.. 1")}));
+        for (qsizetype i = 3; i + 1 < bar.writes.size(); ++i)
+            QCOMPARE(bar.writes[i],
+                     QStringLiteral("caption Processing: clip.mp4, Please wait.. %1").arg(i - 1));
+        QCOMPARE(bar.writes.last(), QStringLiteral("caption Processing: clip.mp4"));
     }
 };
 

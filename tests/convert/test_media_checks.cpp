@@ -117,6 +117,29 @@ bool OnFile(const QString& path, bool (*check)(const ByteSource&)) {
     return CheckFileBytes(path, check);
 }
 
+// Where the movie list of an AVI file begins; -1 when it has none.
+qsizetype MovieListStart(const QByteArray& avi) {
+    for (qsizetype at = avi.indexOf("movi"); at >= 8; at = avi.indexOf("movi", at + 1))
+        if (avi.mid(at - 8, 4) == "LIST")
+            return at - 8;
+    return -1;
+}
+
+// Where the top-level box of the given type ends in an MP4 file; -1 when there is none.
+qint64 TopLevelBoxEnd(const QByteArray& mp4, const QByteArray& type) {
+    for (qint64 at = 0; at + 16 <= mp4.size();) {
+        qint64 size = qFromBigEndian<quint32>(mp4.constData() + at);
+        if (size == 1)
+            size = qint64(qFromBigEndian<quint64>(mp4.constData() + at + 8));
+        if (size < 8)
+            return -1;
+        if (mp4.mid(at + 4, 4) == type)
+            return at + size;
+        at += size;
+    }
+    return -1;
+}
+
 // The most any read asked of a ByteSource: the largest length, and how far past the end of the
 // file the furthest read reached (0 when none went past it).
 struct Asked {
@@ -315,15 +338,31 @@ private slots:
         QVERIFY(!OnFile(mp4, IsWholeAvi));
         QVERIFY(!OnFile(avi, Mp4HasSoundTrack));
 
-        const QByteArray mp4Bytes = ReadAll(mp4);
+        // A cut AVI tells its sound once it holds the header list, and never tells sound the
+        // whole file lacks nor loses it as more of the file comes.
         const QByteArray aviBytes = ReadAll(avi);
+        const qsizetype movieList = MovieListStart(aviBytes);
+        QVERIFY(movieList > 0);
+        bool soundTold = false;
         for (qsizetype length = 0; length < aviBytes.size(); length += 7) {
             const ByteSource cut = ByteSource::FromBytes(aviBytes.left(length));
             QVERIFY(!IsWholeAvi(cut));
-            AviHasSoundStream(cut);
+            const bool sound = AviHasSoundStream(cut);
+            QVERIFY2(!soundTold || sound, qPrintable(QString::number(length)));
+            soundTold = sound;
+            if (length >= movieList)
+                QCOMPARE(sound, aviHasSound);
+            else
+                QVERIFY(!sound || aviHasSound);
         }
+        // A cut MP4 tells its sound exactly when it holds the movie box whole.
+        const QByteArray mp4Bytes = ReadAll(mp4);
+        const qint64 movieBoxEnd = TopLevelBoxEnd(mp4Bytes, "moov");
+        QVERIFY(movieBoxEnd > 0);
         for (qsizetype length = 0; length < mp4Bytes.size(); length += 7)
-            Mp4HasSoundTrack(ByteSource::FromBytes(mp4Bytes.left(length)));
+            QVERIFY2(Mp4HasSoundTrack(ByteSource::FromBytes(mp4Bytes.left(length))) ==
+                         (withSound && length >= movieBoxEnd),
+                     qPrintable(QString::number(length)));
     }
 
     void missingFileChecksFalse() {

@@ -2,11 +2,13 @@
 #include "convert/encoder_runner.h"
 #include "convert/file_rules.h"
 #include "convert/parallel_conversion.h"
+#include "support/media.h"
 #include "support/stand_in_encoder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -25,6 +27,40 @@ int DescriptorsInUse() {
     for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System))
         highest = std::max(highest, name.toInt());
     return highest + 1;
+}
+
+// The real encoder, as the program runs it.
+QString RealEncoder() {
+    return QStringLiteral(REEL_MENCODER_PATH);
+}
+
+const QStringList AviStreams = {QStringLiteral("video:h264"), QStringLiteral("audio:pcm_s16le")};
+
+// Real MP4 files of the given names in the folder, in that order; empty when one could not be
+// made.
+QStringList MakeSources(const QTemporaryDir& root, const QList<const char*>& names) {
+    QStringList sources;
+    for (const char* name : names) {
+        sources.append(root.filePath(QLatin1String(name) + QStringLiteral(".mp4")));
+        if (!MakeMp4(sources.last()))
+            return {};
+    }
+    return sources;
+}
+
+// How an entry ended, in one line.
+QString Told(const FileEnd& end) {
+    switch (end.kind) {
+    case FileEnd::Kind::Converted:
+        return QStringLiteral("converted ") + end.source;
+    case FileEnd::Kind::Failed:
+        return QStringLiteral("failed ") + end.source + QStringLiteral(": ") + end.reason;
+    case FileEnd::Kind::Repeated:
+        return QStringLiteral("repeated ") + end.source;
+    case FileEnd::Kind::Skipped:
+        return QStringLiteral("skipped ") + end.source;
+    }
+    return {};
 }
 
 // Lowers the limit on open files for as long as it lives: no file opens with a number from
@@ -125,6 +161,119 @@ private slots:
         }
         QCOMPARE(ends, QStringList(sources.size(), QStringLiteral("converted")));
         QCOMPARE(standIn.calls().size(), sources.size());
+    }
+
+    // Files start in list order, never more at once than asked, and each ends converted with its
+    // output whole under its own name.
+    void severalJobsConvertEveryFile() {
+        QTemporaryDir root;
+        const QStringList sources = MakeSources(root, {"a", "b", "c", "d", "e"});
+        QVERIFY(!sources.isEmpty());
+        const QString out = root.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        ParallelConversion conversion(
+            {.sources = sources, .outputFolder = out, .encoder = RealEncoder(), .jobs = 2});
+        QStringList started;
+        std::size_t mostAtOnce = 0;
+        conversion.progressChanged = [&] {
+            const std::vector<RunningFile> running = conversion.running();
+            mostAtOnce = std::max(mostAtOnce, running.size());
+            for (const RunningFile& file : running)
+                if (!started.contains(file.source))
+                    started.append(file.source);
+        };
+        QStringList ends;
+        conversion.fileEnded = [&](const FileEnd& end) { ends.append(Told(end)); };
+
+        conversion.run();
+
+        QCOMPARE(started, sources);
+        QCOMPARE(mostAtOnce, std::size_t(2));
+        QStringList expected;
+        for (const QString& source : sources)
+            expected.append(QStringLiteral("converted ") + source);
+        ends.sort();
+        QCOMPARE(ends, expected);
+        QCOMPARE(conversion.doneCount(), 5);
+        QCOMPARE(conversion.notStartedCount(), 0);
+        QCOMPARE(QDir(out).entryList(QDir::Files),
+                 QStringList({"a.avi", "b.avi", "c.avi", "d.avi", "e.avi"}));
+        for (const QString& avi : QDir(out).entryList(QDir::Files))
+            QCOMPARE(ProbeStreams(out + QLatin1Char('/') + avi), AviStreams);
+    }
+
+    // A file the encoder cannot read is told as failed, leaves nothing behind, and holds up no
+    // other file.
+    void failingFileIsToldAndTheRestGoOn() {
+        QTemporaryDir root;
+        const QStringList sources = MakeSources(root, {"a", "notes", "b"});
+        QVERIFY(!sources.isEmpty());
+        QFile notes(sources[1]);
+        QVERIFY(notes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        notes.write("This is a shopping list, not a video.\n");
+        notes.close();
+        const QString out = root.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        ParallelConversion conversion(
+            {.sources = sources, .outputFolder = out, .encoder = RealEncoder(), .jobs = 2});
+        QStringList ends;
+        conversion.fileEnded = [&](const FileEnd& end) { ends.append(Told(end)); };
+
+        conversion.run();
+
+        ends.sort();
+        QCOMPARE(ends, QStringList({QStringLiteral("converted ") + sources[0],
+                                    QStringLiteral("converted ") + sources[2],
+                                    QStringLiteral("failed ") + sources[1] +
+                                        QStringLiteral(": the encoder failed with exit code 1")}));
+        QCOMPARE(conversion.doneCount(), 3);
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({"a.avi", "b.avi"}));
+    }
+
+    // Once asked to stop, no further file starts and the running ones finish their files. The
+    // request comes from the engine's own reports: when every job has started, or when the first
+    // file ends, as a window or a terminal would make it.
+    void stopRequestLetsTheRunningFilesFinish_data() {
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<bool>("atFirstEnd"); // else once every job has started
+        QTest::addColumn<int>("converted");
+        QTest::newRow("two jobs, stopped once both run") << 2 << false << 2;
+        QTest::newRow("two jobs, stopped as the first ends") << 2 << true << 2;
+        QTest::newRow("one job, stopped as it ends") << 1 << true << 1;
+    }
+    void stopRequestLetsTheRunningFilesFinish() {
+        QFETCH(int, jobs);
+        QFETCH(bool, atFirstEnd);
+        QFETCH(int, converted);
+        QTemporaryDir root;
+        const QStringList sources = MakeSources(root, {"a", "b", "c", "d"});
+        QVERIFY(!sources.isEmpty());
+        const QString out = root.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        ParallelConversion conversion(
+            {.sources = sources, .outputFolder = out, .encoder = RealEncoder(), .jobs = jobs});
+        conversion.progressChanged = [&] {
+            if (!atFirstEnd && int(conversion.running().size()) == jobs)
+                conversion.stopStarting();
+        };
+        QStringList ends;
+        conversion.fileEnded = [&](const FileEnd& end) {
+            ends.append(Told(end));
+            if (atFirstEnd)
+                conversion.stopStarting();
+        };
+
+        conversion.run();
+
+        QVERIFY(conversion.stopping());
+        QStringList expected;
+        for (const QString& source : sources.mid(0, converted))
+            expected.append(QStringLiteral("converted ") + source);
+        ends.sort();
+        QCOMPARE(ends, expected);
+        QCOMPARE(conversion.doneCount(), converted);
+        QCOMPARE(conversion.notStartedCount(), int(sources.size()) - converted);
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), converted);
     }
 
     void outputThatCannotBeOpenedIsToldSo() {

@@ -1,13 +1,41 @@
 #include "filelist/add_all_in_folder.h"
 #include "filelist/file_list_model.h"
 #include "platform/settings_store.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"
 
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <algorithm>
+
+namespace {
+// The real file system, recording the window's pointer at every look the command takes into it.
+class PointerAtEachLook : public ScriptedFileSystem {
+public:
+    explicit PointerAtEachLook(const Form1& form) : m_form(form) {}
+
+    mutable QList<Form1::Pointer> seen;
+
+    int attributes(const QString& path) const override {
+        seen.append(m_form.mousePointer());
+        return ScriptedFileSystem::attributes(path);
+    }
+    FolderListing listing(const QString& folder, const ListingPause& pause,
+                          const NameFilter& readable) const override {
+        seen.append(m_form.mousePointer());
+        return ScriptedFileSystem::listing(folder, pause, readable);
+    }
+    QStringList namesThatOpen(const QString& folder, const QStringList& names) const override {
+        seen.append(m_form.mousePointer());
+        return ScriptedFileSystem::namesThatOpen(folder, names);
+    }
+
+private:
+    const Form1& m_form;
+};
+} // namespace
 
 // "Add All MP4 File(s) In Folder" on a real window with scripted dialogs and real trees.
 class TestAddAllInFolder : public QObject {
@@ -61,7 +89,7 @@ QStringList TestAddAllInFolder::run(const QString& extension, const QString& fol
 }
 
 void TestAddAllInFolder::asksForTheExtensionWithTheStoredPreset() {
-    m_window->form->PushButton3->click();
+    Find<QPushButton>(*m_window->form, "PushButton3")->click();
     QCOMPARE(m_window->prompts.shown.size(), 1);
     const ScriptedPrompts::Shown& input = m_window->prompts.shown[0];
     QCOMPARE(input.kind, ScriptedPrompts::Kind::Input);
@@ -71,7 +99,7 @@ void TestAddAllInFolder::asksForTheExtensionWithTheStoredPreset() {
     QCOMPARE(input.preset, QStringLiteral("mp4"));
 
     m_window->settings->write(SettingKey::Extension, QStringLiteral("mkv"));
-    m_window->form->PushButton3->click();
+    Find<QPushButton>(*m_window->form, "PushButton3")->click();
     QCOMPARE(m_window->prompts.shown.last().preset, QStringLiteral("mkv"));
 }
 
@@ -230,21 +258,17 @@ void TestAddAllInFolder::collapsesEachPathAsAWhole() {
 }
 
 void TestAddAllInFolder::showsTheBusyPointerOnlyWhileScanning() {
-    for (int i = 0; i < 30; ++i)
-        m_tree->folder(QStringLiteral("f%1/g").arg(i));
-    QList<Form1::Pointer> seen;
-    QTimer probe;
-    probe.setInterval(0);
-    connect(&probe, &QTimer::timeout, this, [&] { seen.append(m_window->form->mousePointer()); });
-    m_window->prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
-        if (shown.kind == ScriptedPrompts::Kind::ChooseFolder)
-            probe.start();
+    for (int i = 0; i < 3; ++i)
+        m_tree->file(QStringLiteral("f%1/g/clip.mp4").arg(i));
+    QList<Form1::Pointer> whileAsked;
+    m_window->prompts.whileShown = [&](const ScriptedPrompts::Shown&) {
+        whileAsked.append(m_window->form->mousePointer());
     };
-    QTest::qWait(20);
-    run(QStringLiteral("mp4"), m_tree->root());
-    probe.stop();
-    QVERIFY(!seen.isEmpty());
-    QVERIFY(std::all_of(seen.cbegin(), seen.cend(),
+    const PointerAtEachLook fileSystem(*m_window->form);
+    QCOMPARE(run(QStringLiteral("mp4"), m_tree->root(), fileSystem).size(), 3);
+    QCOMPARE(whileAsked, QList<Form1::Pointer>(2, Form1::Pointer::Default));
+    QVERIFY(!fileSystem.seen.isEmpty());
+    QVERIFY(std::all_of(fileSystem.seen.cbegin(), fileSystem.seen.cend(),
                         [](Form1::Pointer state) { return state == Form1::Pointer::Busy; }));
     QCOMPARE(m_window->form->mousePointer(), Form1::Pointer::Default);
 }

@@ -1,6 +1,7 @@
 #include "filelist/file_list_model.h"
 #include "filelist/returned_names.h"
 #include "platform/app_error.h"
+#include "support/find_control.h"
 #include "support/list_window.h"
 
 #include <QPushButton>
@@ -16,7 +17,7 @@ QString Nul() {
 }
 
 void ClickAdd(TestWindow& window) {
-    QTest::mouseClick(window.form->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(*window.form, "PushButton1"), Qt::LeftButton);
 }
 } // namespace
 
@@ -210,7 +211,7 @@ void TestAddFiles::sameFileTwiceIsListedTwice() {
 void TestAddFiles::addsDuringAConversion() {
     TestWindow window;
     ShowListWith(window, {QStringLiteral("/media/first.mp4")});
-    window.form->IsConverting = true;
+    // As a running batch shows it; the list goes by the busy pointer alone.
     window.form->setMousePointer(Form1::Pointer::Busy);
     window.prompts.openFilesAnswers.enqueue(
         {QStringLiteral("/media/x.mp4"), QStringLiteral("/media/y.mp4")});

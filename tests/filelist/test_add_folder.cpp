@@ -7,9 +7,26 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <sys/stat.h>
+
+namespace {
+// The real file system, but every folder reads as a large one does: its listing keeps pausing
+// until the window has handled the event the test posted, or for a great many pauses.
+class LongListing : public ScriptedFileSystem {
+public:
+    explicit LongListing(const bool& handled) : m_handled(handled) {}
+
+    FolderListing listing(const QString& folder, const ListingPause& pause,
+                          const NameFilter& readable) const override {
+        for (int i = 0; pause && !m_handled && i < 50'000'000; ++i)
+            pause();
+        return ScriptedFileSystem::listing(folder, pause, readable);
+    }
+
+private:
+    const bool& m_handled;
+};
+} // namespace
 
 // The breadth-first folder scan on real trees; failures come through the scripted file system.
 class TestAddFolder : public QObject {
@@ -336,10 +353,10 @@ void TestAddFolder::staysSilentForFailuresAfterTheFirstFolder() {
 void TestAddFolder::letsTheWindowHandleEvents() {
     m_tree->folder(QStringLiteral("B"));
     bool handled = false;
-    // Past the quiet interval that spares calls close to each other.
-    QThread::msleep(50);
-    QTimer::singleShot(0, this, [&] { handled = true; });
-    const QStringList result = scan({m_tree->entry(QString())});
+    QMetaObject::invokeMethod(
+        this, [&] { handled = true; }, Qt::QueuedConnection);
+    const LongListing fileSystem(handled);
+    const QStringList result = scan({m_tree->entry(QString())}, true, fileSystem);
     QVERIFY(handled);
     QCOMPARE(result.size(), 2);
 }

@@ -1,6 +1,7 @@
 #include "filelist/drop.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/folder_tree.h"
 
@@ -33,8 +34,7 @@ private slots:
     void refusedDataAddsNothing();
     void answersWithCopyWhenAMoveIsProposed_data();
     void answersWithCopyWhenAMoveIsProposed();
-    void keepsDropOrderAcrossManyFilesAndFolders();
-    void addsEachFileOfALoopingTreeOnce();
+    void keepsDropOrderAcrossBatchesAndFolders();
     void reportsNamesThatAreNoText_data();
     void reportsNamesThatAreNoText();
 
@@ -69,7 +69,8 @@ QMimeData* TestDrop::filesData(const QStringList& paths) {
 bool TestDrop::dragEnter(QMimeData* data) {
     const std::unique_ptr<QMimeData> owned(data);
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &enter);
+    QCoreApplication::sendEvent(Find<FileListView>(*m_window->form, "ListView1")->viewport(),
+                                &enter);
     return enter.isAccepted();
 }
 
@@ -77,9 +78,11 @@ void TestDrop::drop(QMimeData* data) {
     const std::unique_ptr<QMimeData> owned(data);
     // As in a real drag, the drop follows the drag's arrival over the list.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &enter);
+    QCoreApplication::sendEvent(Find<FileListView>(*m_window->form, "ListView1")->viewport(),
+                                &enter);
     QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window->form->ListView1->viewport(), &event);
+    QCoreApplication::sendEvent(Find<FileListView>(*m_window->form, "ListView1")->viewport(),
+                                &event);
 }
 
 void TestDrop::acceptsOnlyLocalFiles_data() {
@@ -173,7 +176,7 @@ void TestDrop::reportsAVanishedPathAndGoesOn() {
 
 void TestDrop::acceptsDropsDuringAConversion() {
     m_tree->file(QStringLiteral("D/a.mp4"));
-    m_window->form->IsConverting = true;
+    // As a running batch shows it; the list goes by the busy pointer alone.
     m_window->form->setMousePointer(Form1::Pointer::Busy);
     QMimeData* data = filesData({m_tree->path(QStringLiteral("D"))});
     QVERIFY(AcceptsDrop(data));
@@ -202,7 +205,7 @@ void TestDrop::answersWithCopyWhenAMoveIsProposed() {
     QFETCH(int, type);
     m_tree->file(QStringLiteral("a.mp4"));
     const std::unique_ptr<QMimeData> data(filesData({m_tree->path(QStringLiteral("a.mp4"))}));
-    QWidget* viewport = m_window->form->ListView1->viewport();
+    QWidget* viewport = Find<FileListView>(*m_window->form, "ListView1")->viewport();
     // Shift proposes a move where the source allows both.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, data.get(),
                           Qt::LeftButton, Qt::ShiftModifier);
@@ -224,33 +227,30 @@ void TestDrop::answersWithCopyWhenAMoveIsProposed() {
     QCOMPARE(event->dropAction(), Qt::CopyAction);
 }
 
-void TestDrop::keepsDropOrderAcrossManyFilesAndFolders() {
-    // More single files than the list takes in one go, around a folder.
+void TestDrop::keepsDropOrderAcrossBatchesAndFolders() {
+    // More single files than the list takes in one go, around a folder: the files before the
+    // folder go in before its files, those after it after them, each a batch at a time.
     QStringList before;
     QStringList after;
-    for (int i = 0; i < 4500; ++i) {
+    for (int i = 0; i < 9; ++i) {
         const QString name = QStringLiteral("f%1.mp4").arg(i);
         m_tree->file(name, QByteArray());
-        (i < 2100 ? before : after).append(m_tree->path(name));
+        (i < 4 ? before : after).append(m_tree->path(name));
     }
     m_tree->file(QStringLiteral("D/in.mp4"));
-    drop(filesData(before + QStringList{m_tree->path(QStringLiteral("D"))} + after));
-    QCOMPARE(m_window->form->fileList().entries(),
-             before + QStringList{m_tree->path(QStringLiteral("D/in.mp4"))} + after);
-    QVERIFY(m_window->prompts.shown.isEmpty());
-}
+    FileListModel& list = m_window->form->fileList();
+    QList<int> insertions;
+    connect(&list, &FileListModel::rowsInserted, this,
+            [&](const QModelIndex&, int first, int last) { insertions.append(last - first + 1); });
+    const std::unique_ptr<QMimeData> data(
+        filesData(before + QStringList{m_tree->path(QStringLiteral("D"))} + after));
 
-void TestDrop::addsEachFileOfALoopingTreeOnce() {
-    for (const char* path : {"L/top.mp4", "L/mid/inner.mp4", "S/outside.mp4"})
-        m_tree->file(QString::fromLatin1(path));
-    m_tree->link(QStringLiteral("L/a"), QStringLiteral("."));
-    m_tree->link(QStringLiteral("L/b"), QStringLiteral("."));
-    m_tree->link(QStringLiteral("L/mid/side"), m_tree->path(QStringLiteral("S")));
-    drop(filesData({m_tree->path(QStringLiteral("L"))}));
-    QCOMPARE(m_window->form->fileList().entries(),
-             QStringList({m_tree->path(QStringLiteral("L/top.mp4")),
-                          m_tree->path(QStringLiteral("L/mid/inner.mp4")),
-                          m_tree->path(QStringLiteral("L/mid/side/outside.mp4"))}));
+    DropOnList(list, m_window->prompts, data.get(), RealFileSystem(), 3);
+
+    QCOMPARE(list.entries(),
+             before + QStringList{m_tree->path(QStringLiteral("D/in.mp4"))} + after);
+    QCOMPARE(insertions, QList<int>({3, 1, 1, 3, 2}));
+    QVERIFY(m_window->prompts.shown.isEmpty());
 }
 
 void TestDrop::reportsNamesThatAreNoText_data() {

@@ -1,5 +1,6 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "support/find_control.h"
 #include "support/list_window.h"
 
 #include <QImage>
@@ -17,7 +18,7 @@ QStringList Numbered(int count) {
 }
 
 QWidget* Surface(TestWindow& window) {
-    return window.form->ListView1->viewport();
+    return Find<FileListView>(*window.form, "ListView1")->viewport();
 }
 
 void Press(TestWindow& window, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -184,7 +185,7 @@ void TestFileListView::removingTheMovingEntryEndsItsMove() {
     TestWindow window;
     ShowListWith(window, Numbered(5));
     Press(window, RowPoint(window, 3));
-    QTest::keyClick(window.form->ListView1, Qt::Key_Delete);
+    QTest::keyClick(Find<FileListView>(*window.form, "ListView1"), Qt::Key_Delete);
     const QStringList remaining = ListTexts(window);
     QCOMPARE(remaining.size(), 4);
     QVERIFY(!remaining.contains(Numbered(5)[2]));
@@ -207,7 +208,7 @@ void TestFileListView::dragOutsideTheListExchangesNothing() {
 void TestFileListView::dragAlongTheRowRightOfTheColumn() {
     TestWindow window;
     ShowListWith(window, Numbered(5));
-    FileListView* view = window.form->ListView1;
+    FileListView* view = Find<FileListView>(*window.form, "ListView1");
     view->setColumnWidth(0, 60);
     Press(window, QPoint(10, RowPoint(window, 1).y()));
     DragTo(window, QPoint(Surface(window)->width() - 5, RowPoint(window, 2).y()));
@@ -218,7 +219,7 @@ void TestFileListView::dragAlongTheRowRightOfTheColumn() {
 void TestFileListView::exchangeAtTheBottomEdgeRevealsTheNextEntry() {
     TestWindow window;
     ShowListWith(window, Numbered(60));
-    FileListView* view = window.form->ListView1;
+    FileListView* view = Find<FileListView>(*window.form, "ListView1");
     QScrollBar* scroll = view->verticalScrollBar();
     QCOMPARE(scroll->value(), 0);
     // The last entry that ends inside the list, and the one below it.
@@ -237,7 +238,7 @@ void TestFileListView::exchangeAtTheBottomEdgeRevealsTheNextEntry() {
 void TestFileListView::exchangeInTheMiddleDoesNotScroll() {
     TestWindow window;
     ShowListWith(window, Numbered(60));
-    FileListView* view = window.form->ListView1;
+    FileListView* view = Find<FileListView>(*window.form, "ListView1");
     view->scrollTo(view->model()->index(20, 0), QAbstractItemView::PositionAtTop);
     const int before = view->verticalScrollBar()->value();
     const int top = view->indexAt(QPoint(20, 1)).row() + 1;
@@ -382,7 +383,7 @@ void TestFileListView::deleteKeyRemoves() {
         QTest::mouseClick(Surface(window), Qt::LeftButton, {}, RowPoint(window, selected));
     if (busy)
         window.form->setMousePointer(Form1::Pointer::Busy);
-    QTest::keyClick(window.form->ListView1, Qt::Key(key), modifiers);
+    QTest::keyClick(Find<FileListView>(*window.form, "ListView1"), Qt::Key(key), modifiers);
     QStringList expected = entries;
     if (removes)
         expected.removeAt(selected - 1);
@@ -402,10 +403,10 @@ void TestFileListView::clearList() {
     QFETCH(bool, busy);
     TestWindow window;
     ShowListWith(window, Numbered(count));
-    window.form->IsConverting = busy;
+    // As a running batch shows it; the list goes by the busy pointer alone.
     if (busy)
         window.form->setMousePointer(Form1::Pointer::Busy);
-    QTest::mouseClick(window.form->PushButton8, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(*window.form, "PushButton8"), Qt::LeftButton);
     QCOMPARE(ListTexts(window), busy ? Numbered(count) : QStringList());
     // The model's own look-up table is emptied with its entries.
     QCOMPARE(window.form->fileList().IsInList(Numbered(1).value(0)), busy && count > 0);

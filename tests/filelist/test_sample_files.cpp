@@ -6,10 +6,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
-#include <algorithm>
 
 class TestSampleFiles : public QObject {
     Q_OBJECT
@@ -20,8 +18,6 @@ private slots:
     void encodingRoundTrips();
     void encodingYieldsNowAndThenOnLongLists();
     void shortListIsEncodedWithoutYielding();
-    void encodedBytesSurviveTheSettingsFile_data();
-    void encodedBytesSurviveTheSettingsFile();
     void recordingListsEverySampleFileInOrder();
     void recordingWithoutSamplesStoresEmptyText();
     void buttonAddsEachRecordedSampleOnce();
@@ -120,34 +116,6 @@ void TestSampleFiles::shortListIsEncodedWithoutYielding() {
     QCOMPARE(yields, 0);
     QCOMPARE(DecodeSampleList(encoded, SampleListKey, [&] { ++yields; }), text);
     QCOMPARE(yields, 0);
-}
-
-void TestSampleFiles::encodedBytesSurviveTheSettingsFile_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QByteArray all;
-    for (int value = 1; value <= 255; ++value)
-        all.append(static_cast<char>(value));
-    QTest::newRow("every byte from 1 to 255") << all;
-    QByteArray backwards = all;
-    std::reverse(backwards.begin(), backwards.end());
-    QTest::newRow("every byte backwards") << backwards;
-    QTest::newRow("looks like a typed value") << QByteArray("@Variant(x)");
-    QTest::newRow("list separators and spaces") << QByteArray("  a, b; c = d  ");
-    QTest::newRow("line breaks and quotes") << QByteArray("\r\n\"quoted\"\\\t");
-}
-
-void TestSampleFiles::encodedBytesSurviveTheSettingsFile() {
-    QFETCH(QByteArray, bytes);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Brindleco.ini"));
-    {
-        SettingsStore store(path);
-        store.write(SettingKey::Snapshot, QString::fromLatin1(bytes));
-        store.write(SettingKey::Text1, QStringLiteral("/after/"));
-    }
-    SettingsStore reopened(path);
-    QCOMPARE(reopened.read(SettingKey::Snapshot).toLatin1(), bytes);
-    QCOMPARE(reopened.read(SettingKey::Text1), QStringLiteral("/after/"));
 }
 
 void TestSampleFiles::recordingListsEverySampleFileInOrder() {

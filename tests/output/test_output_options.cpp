@@ -1,5 +1,6 @@
 #include "output/folder_picker.h"
 #include "platform/settings_store.h"
+#include "support/find_control.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -49,29 +50,28 @@ void TestOutputOptions::cleanup() {
 
 void TestOutputOptions::optionsStoreBothStatesAndToggleTheFolderGroup() {
     Form1& form = *m_window->form;
-    form.Option2->click();
+    Find<QRadioButton>(form, "Option2")->click();
     QCOMPARE(stored(SettingKey::Option1), QStringLiteral("False"));
     QCOMPARE(stored(SettingKey::Option2), QStringLiteral("True"));
-    QVERIFY(!form.Frame3->isEnabled());
-    QVERIFY(!form.Text1->isEnabled());
-    QVERIFY(!form.PushButton4->isEnabled());
+    QVERIFY(!Find<QGroupBox>(form, "Frame3")->isEnabled());
+    QVERIFY(!Find<QLineEdit>(form, "Text1")->isEnabled());
+    QVERIFY(!Find<QPushButton>(form, "PushButton4")->isEnabled());
 
-    form.Option1->click();
+    Find<QRadioButton>(form, "Option1")->click();
     QCOMPARE(stored(SettingKey::Option1), QStringLiteral("True"));
     QCOMPARE(stored(SettingKey::Option2), QStringLiteral("False"));
-    QVERIFY(form.Frame3->isEnabled());
-    QVERIFY(form.PushButton4->isEnabled());
+    QVERIFY(Find<QGroupBox>(form, "Frame3")->isEnabled());
+    QVERIFY(Find<QPushButton>(form, "PushButton4")->isEnabled());
 }
 
 void TestOutputOptions::folderBoxStoresEveryChangeIncludingEmpty() {
-    Form1& form = *m_window->form;
+    auto* const box = Find<QLineEdit>(*m_window->form, "Text1");
     QStringList seen;
-    connect(form.Text1, &QLineEdit::textChanged, this,
-            [&] { seen.append(stored(SettingKey::Text1)); });
-    QTest::keyClicks(form.Text1, QStringLiteral("/ab"));
-    QTest::keyClick(form.Text1, Qt::Key_Backspace);
-    QTest::keyClick(form.Text1, Qt::Key_Backspace);
-    QTest::keyClick(form.Text1, Qt::Key_Backspace);
+    connect(box, &QLineEdit::textChanged, this, [&] { seen.append(stored(SettingKey::Text1)); });
+    QTest::keyClicks(box, QStringLiteral("/ab"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
     QCOMPARE(seen, QStringList({QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/ab"),
                                 QStringLiteral("/a"), QStringLiteral("/"), QString()}));
     QCOMPARE(stored(SettingKey::Text1), QString());
@@ -80,22 +80,22 @@ void TestOutputOptions::folderBoxStoresEveryChangeIncludingEmpty() {
 void TestOutputOptions::failedWritesAreToldOnceAndWorkGoesOn() {
     Form1& form = *m_window->form;
     breakSettings();
-    QTest::keyClicks(form.Text1, QStringLiteral("/out"));
-    form.Option2->click();
+    QTest::keyClicks(Find<QLineEdit>(form, "Text1"), QStringLiteral("/out"));
+    Find<QRadioButton>(form, "Option2")->click();
     QCOMPARE(m_window->prompts.messageTexts().size(), 1);
     QVERIFY(m_window->prompts.messageTexts()[0].contains(QStringLiteral("Text1")));
     QCOMPARE(m_window->prompts.shown[0].caption, QStringLiteral("Reelwright Converter"));
     // The window keeps working with what the user chose.
-    QCOMPARE(form.Text1->text(), QStringLiteral("/out"));
-    QVERIFY(!form.Frame3->isEnabled());
+    QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), QStringLiteral("/out"));
+    QVERIFY(!Find<QGroupBox>(form, "Frame3")->isEnabled());
 
     // Once writes succeed again, a later failure is told again.
     QVERIFY(QDir(m_window->settingsPath()).removeRecursively());
-    form.Option1->click();
+    Find<QRadioButton>(form, "Option1")->click();
     QCOMPARE(stored(SettingKey::Option1), QStringLiteral("True"));
     QVERIFY(QFile::remove(m_window->settingsPath()));
     breakSettings();
-    QTest::keyClicks(form.Text1, QStringLiteral("/x"));
+    QTest::keyClicks(Find<QLineEdit>(form, "Text1"), QStringLiteral("/x"));
     QCOMPARE(m_window->prompts.messageTexts().size(), 2);
 }
 
@@ -150,20 +150,20 @@ void TestOutputOptions::browseSetsTheBoxAndRemembersThePick() {
     QFETCH(QString, box);
     QFETCH(bool, alreadyInBox);
     if (alreadyInBox) {
-        m_window->form->Text1->setText(box);
+        Find<QLineEdit>(*m_window->form, "Text1")->setText(box);
         m_window->settings->write(SettingKey::Text1, QStringLiteral("/stored elsewhere/"));
     }
     m_window->settings->write(SettingKey::LastFolderDot, QStringLiteral("/before"));
     m_window->settings->write(SettingKey::LastFolder, QStringLiteral("/add-all"));
     m_window->prompts.folderAnswers.enqueue(chosen);
-    m_window->form->PushButton4->click();
+    Find<QPushButton>(*m_window->form, "PushButton4")->click();
 
     const ScriptedPrompts::Shown& picker = m_window->prompts.shown.first();
     QCOMPARE(picker.kind, ScriptedPrompts::Kind::ChooseFolder);
     QCOMPARE(picker.text, QStringLiteral("Please select folder:"));
     QCOMPARE(picker.preset, QStringLiteral("/before"));
     QCOMPARE(stored(SettingKey::LastFolderDot), remembered);
-    QCOMPARE(m_window->form->Text1->text(), box);
+    QCOMPARE(Find<QLineEdit>(*m_window->form, "Text1")->text(), box);
     QCOMPARE(stored(SettingKey::Text1), box);
     QCOMPARE(stored(SettingKey::LastFolder), QStringLiteral("/add-all"));
     QCOMPARE(m_window->prompts.shown.size(), 1);
@@ -171,18 +171,18 @@ void TestOutputOptions::browseSetsTheBoxAndRemembersThePick() {
 
 void TestOutputOptions::browseCancelChangesNothing() {
     m_window->settings->write(SettingKey::LastFolderDot, QStringLiteral("/before"));
-    m_window->form->Text1->setText(QStringLiteral("/kept/"));
-    m_window->form->PushButton4->click();
+    Find<QLineEdit>(*m_window->form, "Text1")->setText(QStringLiteral("/kept/"));
+    Find<QPushButton>(*m_window->form, "PushButton4")->click();
     QCOMPARE(stored(SettingKey::LastFolderDot), QStringLiteral("/before"));
-    QCOMPARE(m_window->form->Text1->text(), QStringLiteral("/kept/"));
+    QCOMPARE(Find<QLineEdit>(*m_window->form, "Text1")->text(), QStringLiteral("/kept/"));
     QCOMPARE(m_window->prompts.shown.size(), 1);
 }
 
 void TestOutputOptions::browseReportsAFailedWriteAndStillFillsTheBox() {
     breakSettings();
     m_window->prompts.folderAnswers.enqueue(QStringLiteral("/media/out"));
-    m_window->form->PushButton4->click();
-    QCOMPARE(m_window->form->Text1->text(), QStringLiteral("/media/out/"));
+    Find<QPushButton>(*m_window->form, "PushButton4")->click();
+    QCOMPARE(Find<QLineEdit>(*m_window->form, "Text1")->text(), QStringLiteral("/media/out/"));
     const QStringList texts = m_window->prompts.messageTexts();
     QCOMPARE(texts.size(), 2);
     QVERIFY(texts[0].contains(QStringLiteral("LastFolderDot")));

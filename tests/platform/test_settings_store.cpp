@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -26,6 +27,35 @@ private slots:
         // An empty value is stored, not absent: the default no longer applies.
         store.write(SettingKey::Extension, "");
         QCOMPARE(store.read(SettingKey::Extension), QString());
+    }
+
+    // The sample list is kept as text of one character per byte; whatever the bytes, the file
+    // gives back what was written, and the value after it too.
+    void everyByteSurvivesTheFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray all;
+        for (int value = 1; value <= 255; ++value)
+            all.append(static_cast<char>(value));
+        QTest::newRow("every byte from 1 to 255") << all;
+        QByteArray backwards = all;
+        std::reverse(backwards.begin(), backwards.end());
+        QTest::newRow("every byte backwards") << backwards;
+        QTest::newRow("looks like a typed value") << QByteArray("@Variant(x)");
+        QTest::newRow("list separators and spaces") << QByteArray("  a, b; c = d  ");
+        QTest::newRow("line breaks and quotes") << QByteArray("\r\n\"quoted\"\\\t");
+    }
+    void everyByteSurvivesTheFile() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Brindleco.ini"));
+        {
+            SettingsStore store(path);
+            store.write(SettingKey::Snapshot, QString::fromLatin1(bytes));
+            store.write(SettingKey::Text1, QStringLiteral("/after/"));
+        }
+        SettingsStore reopened(path);
+        QCOMPARE(reopened.read(SettingKey::Snapshot).toLatin1(), bytes);
+        QCOMPARE(reopened.read(SettingKey::Text1), QStringLiteral("/after/"));
     }
 
     void storesInTheProductSectionOfItsOwnFile() {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 enum class Save { ToFolder, BesideSource, Neither };
 
@@ -19,8 +20,15 @@ struct RecordedProgress : ProgressSink {
     QString text = QStringLiteral("Progress Bar");
     int value = 0;
 
+    // Called after each caption is written, with the bar as it then stands.
+    std::function<void()> captionWritten;
+
     QString caption() const override { return text; }
-    void setCaption(const QString& caption) override { text = caption; }
+    void setCaption(const QString& caption) override {
+        text = caption;
+        if (captionWritten)
+            captionWritten();
+    }
     int position() const override { return value; }
     void setPosition(int position) override { value = position; }
 };

@@ -2,6 +2,7 @@
 
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
+#include "support/find_control.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -11,14 +12,14 @@ void ShowListWith(TestWindow& window, const QStringList& entries) {
     Form1& form = *window.form;
     form.SetShortTitle();
     form.fileList().addColumn(QStringLiteral("MP4 File(s)"));
-    form.ListView1->header()->resizeSection(0, 467);
+    Find<FileListView>(form, "ListView1")->header()->resizeSection(0, 467);
     form.fileList().addMany(entries);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
 
 QPoint RowPoint(TestWindow& window, int position) {
-    FileListView* view = window.form->ListView1;
+    FileListView* view = Find<FileListView>(*window.form, "ListView1");
     return view->visualRect(view->model()->index(position - 1, 0)).center();
 }
 
@@ -27,6 +28,7 @@ QStringList ListTexts(TestWindow& window) {
 }
 
 int SelectedPosition(TestWindow& window) {
-    const QModelIndexList selected = window.form->ListView1->selectionModel()->selectedRows();
+    const QModelIndexList selected =
+        Find<FileListView>(*window.form, "ListView1")->selectionModel()->selectedRows();
     return selected.isEmpty() ? 0 : selected.first().row() + 1;
 }
