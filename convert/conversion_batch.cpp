@@ -1,10 +1,9 @@
 #include "convert/conversion_batch.h"
 
+#include "common/error_report.h"
 #include "convert/batch_host.h"
-#include "convert/error_report.h"
 #include "convert/file_rules.h"
 #include "convert/progress_sink.h"
-#include "filelist/file_list_model.h"
 #include "platform/event_pump.h"
 
 #include <QDir>
@@ -59,7 +58,7 @@ void RunConversionBatch(const BatchContext& context) {
     GuardedProcedure guard(context.prompts, FormLocation(QStringLiteral("PushButton2_Click")));
     BatchHost& host = context.host;
     const auto tell = [&host](const QString& text) { host.tell(text); };
-    FileListModel& list = context.list;
+    const auto listed = [&host] { return static_cast<int>(host.listedFiles().size()); };
     ProgressSink& bar = host.progress();
 
     if (guard.test(100, [&] { return context.isConverting; }))
@@ -67,7 +66,7 @@ void RunConversionBatch(const BatchContext& context) {
     guard.step(102, [&] { context.isConverting = true; });
 
     bool ready = true;
-    if (guard.test(104, [&] { return list.count() == 0; })) {
+    if (guard.test(104, [&] { return listed() == 0; })) {
         guard.step(152, [&] { tell(QStringLiteral("No files added.")); });
         ready = false;
     } else if (!guard.test(106, [&] {
@@ -92,7 +91,7 @@ void RunConversionBatch(const BatchContext& context) {
 
     if (ready) {
         int total = 0;
-        guard.step(108, [&] { total = list.count(); });
+        guard.step(108, [&] { total = listed(); });
         BatchReport report;
         FileRules rules;
 
@@ -102,9 +101,9 @@ void RunConversionBatch(const BatchContext& context) {
             bool present = false;
             QString source;
             guard.step(112, [&] {
-                present = i <= list.count();
+                present = i <= listed();
                 if (present)
-                    source = list.text(i);
+                    source = host.listedFiles().at(i - 1);
             });
             if (!present)
                 continue;
@@ -114,7 +113,7 @@ void RunConversionBatch(const BatchContext& context) {
                 report.add(rules.repeated(source, {}));
             if (earlier != FileRules::Earlier::None)
                 continue;
-            guard.step(114, [&] { bar.setPosition(BarPositionFor(i, list.count())); });
+            guard.step(114, [&] { bar.setPosition(BarPositionFor(i, listed())); });
             guard.step(116, [&] {
                 bar.setCaption(QStringLiteral("Processing: ") + GetFileNamePart(source));
             });
@@ -140,7 +139,7 @@ void RunConversionBatch(const BatchContext& context) {
             guard.step(138, [&] {
                 ++report.handled;
                 const QString refused =
-                    rules.refusal(source, output, choice, list.entries(), list.revision());
+                    rules.refusal(source, output, choice, host.listedFiles(), host.listRevision());
                 if (!refused.isEmpty()) {
                     report.add(rules.failed(source, output, refused));
                     return;
@@ -153,7 +152,7 @@ void RunConversionBatch(const BatchContext& context) {
                                           .progress = &bar,
                                           .baseText = bar.caption(),
                                           .startPosition = bar.position(),
-                                          .itemCount = list.count()});
+                                          .itemCount = listed()});
                 } catch (...) {
                     report.add(rules.failed(source, output,
                                             QStringLiteral("the wait for the encoder failed")));

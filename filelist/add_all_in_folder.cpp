@@ -1,8 +1,8 @@
 #include "filelist/add_all_in_folder.h"
 
-#include "convert/command_context.h"
-#include "convert/error_report.h"
-#include "convert/path_helpers.h"
+#include "common/command_context.h"
+#include "common/error_report.h"
+#include "common/path_helpers.h"
 #include "filelist/add_folder.h"
 #include "filelist/file_list_model.h"
 #include "output/folder_picker.h"

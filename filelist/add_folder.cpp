@@ -1,7 +1,7 @@
 #include "filelist/add_folder.h"
 
-#include "convert/error_report.h"
-#include "convert/path_helpers.h"
+#include "common/error_report.h"
+#include "common/path_helpers.h"
 #include "platform/app_error.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "filelist/path_expansion.h"
 
-#include "convert/path_helpers.h"
+#include "common/path_helpers.h"
 #include "filelist/add_all_in_folder.h"
 #include "filelist/add_folder.h"
 #include "platform/app_error.h"

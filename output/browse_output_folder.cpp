@@ -1,8 +1,8 @@
 #include "output/browse_output_folder.h"
 
-#include "convert/command_context.h"
-#include "convert/error_report.h"
-#include "convert/path_helpers.h"
+#include "common/command_context.h"
+#include "common/error_report.h"
+#include "common/path_helpers.h"
 #include "output/folder_picker.h"
 #include "platform/settings_store.h"
 
