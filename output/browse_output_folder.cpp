@@ -2,8 +2,8 @@
 
 #include "common/command_context.h"
 #include "common/error_report.h"
+#include "common/folder_picker.h"
 #include "common/path_helpers.h"
-#include "output/folder_picker.h"
 #include "platform/settings_store.h"
 
 void BrowseOutputFolder(const CommandContext& context,

@@ -1,4 +1,4 @@
-#include "filelist/add_folder.h"
+#include "filelist/folder_scan.h"
 
 #include "common/error_report.h"
 #include "common/path_helpers.h"

@@ -1,4 +1,4 @@
-#include "output/folder_picker.h"
+#include "common/folder_picker.h"
 
 #include "common/path_helpers.h"
 #include "platform/prompts.h"
