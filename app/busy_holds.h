@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/command_context.h"
+#include "common/command_context.h"
 
 #include <functional>
 

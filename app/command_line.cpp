@@ -2,66 +2,30 @@
 
 #include "app/convert_options.h"
 #include "app/convert_report.h"
+#include "app/stop_signals.h"
+#include "app/terminal_prompts.h"
 #include "convert/conversion_batch.h"
 #include "convert/parallel_conversion.h"
 #include "filelist/path_expansion.h"
 #include "platform/open_file_limit.h"
-#include "platform/prompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSocketNotifier>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-// Scan problems go to the error stream; a question has no one to answer it, so it is declined.
-class TerminalPrompts : public Prompts {
-public:
-    void showMessage(const QString&, const QString& text, Icon) override {
-        std::fprintf(stderr, "reelwright-converter: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList openFiles(const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
-
 int UsageError(const QString& text) {
     std::fprintf(stderr,
                  "reelwright-converter: %s\nTry 'reelwright-converter --help' for more "
                  "information.\n",
                  qPrintable(text));
     return ConvertExit::Usage;
-}
-
-// Ctrl+C and termination requests arrive here; the handler only writes the signal's number,
-// and the event loop does the rest.
-int StopSignalPipe[2] = {-1, -1};
-
-extern "C" void OnStopSignal(int signal) {
-    const int saved = errno;
-    const char number = static_cast<char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(StopSignalPipe[1], &number, 1);
-    errno = saved;
-}
-
-bool CatchStopSignals() {
-    if (::pipe2(StopSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGINT, &action, nullptr) == 0 &&
-           ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
 // The arguments as Qt reads them, and the paths among them whose bytes are not text, which Qt
@@ -80,22 +44,27 @@ Arguments ReadArguments(int argc, const char* const argv[]) {
     return arguments;
 }
 
-int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unreadable) {
-    const QString encoder = EncoderPath(QCoreApplication::applicationDirPath());
-    if (!CanRunEncoder(encoder)) {
-        std::fprintf(stderr, "reelwright-converter: Encoder not found: %s\n", qPrintable(encoder));
-        return ConvertExit::EncoderNotFound;
-    }
-    int jobs = options.jobs;
+// The jobs asked for, lowered to what the limit on open files allows; a lowering is told.
+int JobsAllowed(int jobs) {
     const int allowedJobs = JobsWithinDescriptors(jobs, FreeFileDescriptors());
-    if (allowedJobs < jobs) {
-        std::fprintf(stderr,
-                     "reelwright-converter: running %d encoders at once, not %d: the limit on "
-                     "open files allows no more\n",
-                     allowedJobs, jobs);
-        jobs = allowedJobs;
-    }
+    if (allowedJobs >= jobs)
+        return jobs;
+    std::fprintf(stderr,
+                 "reelwright-converter: running %d encoders at once, not %d: the limit on "
+                 "open files allows no more\n",
+                 allowedJobs, jobs);
+    return allowedJobs;
+}
 
+// What the given paths stand for: the files to convert, the paths that stand for none, and
+// the names to tell as failed because their bytes are not text (given ones first, then those
+// met in the given folders).
+struct Sources {
+    ExpandedPaths expanded;
+    QList<QByteArray> unreadableNames;
+};
+
+Sources FindSources(const ConvertOptions& options, const QHash<QString, QByteArray>& unreadable) {
     QStringList paths;
     QList<QByteArray> unreadableNames;
     for (const QString& path : options.paths) {
@@ -105,21 +74,48 @@ int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unr
             paths.append(path);
     }
     TerminalPrompts prompts;
-    const ExpandedPaths expanded =
-        ExpandPaths(paths, QStringLiteral("*.") + options.extension, prompts);
-    ConvertReport report(options.json    ? ConvertReport::Style::Json
-                         : options.quiet ? ConvertReport::Style::Quiet
-                                         : ConvertReport::Style::Lines,
-                         static_cast<int>(expanded.files.size()));
-    unreadableNames.append(expanded.pathsNotText);
-    for (const QByteArray& name : unreadableNames)
+    Sources sources{ExpandPaths(paths, QStringLiteral("*.") + options.extension, prompts),
+                    std::move(unreadableNames)};
+    sources.unreadableNames.append(sources.expanded.pathsNotText);
+    return sources;
+}
+
+ConvertReport::Style ReportStyle(const ConvertOptions& options) {
+    return options.json    ? ConvertReport::Style::Json
+           : options.quiet ? ConvertReport::Style::Quiet
+                           : ConvertReport::Style::Lines;
+}
+
+// Tells, before any file is converted, what cannot be converted at all.
+void TellUnconvertible(ConvertReport& report, const Sources& sources) {
+    for (const QByteArray& name : sources.unreadableNames)
         report.unreadableName(
             name, QStringLiteral("its name is not valid text in this system's encoding, so "
                                  "it cannot be handled"));
-    for (const UnusablePath& path : expanded.unusable)
+    for (const UnusablePath& path : sources.expanded.unusable)
         report.unusable(path.path, path.reason);
+}
 
-    ParallelConversion conversion({.sources = expanded.files,
+int ExitStatus(const ConvertReport& report, const ParallelConversion& conversion) {
+    if (report.writingFailed())
+        return ConvertExit::ReportNotWritten;
+    if (conversion.stopping())
+        return ConvertExit::Interrupted;
+    return report.failed() > 0 ? ConvertExit::SomeFailed : ConvertExit::AllConverted;
+}
+
+int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unreadable) {
+    const QString encoder = EncoderPath(QCoreApplication::applicationDirPath());
+    if (!CanRunEncoder(encoder)) {
+        std::fprintf(stderr, "reelwright-converter: Encoder not found: %s\n", qPrintable(encoder));
+        return ConvertExit::EncoderNotFound;
+    }
+    const int jobs = JobsAllowed(options.jobs);
+    const Sources sources = FindSources(options, unreadable);
+    ConvertReport report(ReportStyle(options), static_cast<int>(sources.expanded.files.size()));
+    TellUnconvertible(report, sources);
+
+    ParallelConversion conversion({.sources = sources.expanded.files,
                                    .outputFolder = options.outputFolder,
                                    .encoder = encoder,
                                    .jobs = jobs,
@@ -132,34 +128,20 @@ int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unr
     conversion.progressChanged = [&] { report.showLive(conversion); };
     report.writeFailed = [&] { conversion.stopStarting(); };
 
-    std::optional<QSocketNotifier> stopWatch;
-    if (CatchStopSignals()) {
-        stopWatch.emplace(StopSignalPipe[0], QSocketNotifier::Read);
-        QObject::connect(&*stopWatch, &QSocketNotifier::activated, [&] {
-            char number = 0;
-            while (::read(StopSignalPipe[0], &number, 1) == 1) {
-                report.clearLive();
-                if (conversion.stopping()) {
-                    // Asked twice: end now, as the signal would have ended us.
-                    std::signal(number, SIG_DFL);
-                    ::raise(number);
-                }
-                std::fprintf(stderr,
-                             "reelwright-converter: stopping; the running files finish first "
+    const StopSignals stopSignals([&](int number) {
+        report.clearLive();
+        // Asked twice: end now, as the signal would have ended us.
+        if (conversion.stopping())
+            StopSignals::endAs(number);
+        std::fprintf(stderr, "reelwright-converter: stopping; the running files finish first "
                              "(Ctrl+C again to quit at once)\n");
-                conversion.stopStarting();
-            }
-        });
-    }
+        conversion.stopStarting();
+    });
 
     if (!report.writingFailed())
         conversion.run();
     report.summary(conversion.notStartedCount());
-    if (report.writingFailed())
-        return ConvertExit::ReportNotWritten;
-    if (conversion.stopping())
-        return ConvertExit::Interrupted;
-    return report.failed() > 0 ? ConvertExit::SomeFailed : ConvertExit::AllConverted;
+    return ExitStatus(report, conversion);
 }
 
 bool Print(const QString& text) {

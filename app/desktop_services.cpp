@@ -1,6 +1,6 @@
 #include "app/desktop_services.h"
 
-#include "convert/path_helpers.h"
+#include "common/path_helpers.h"
 #include "platform/app_error.h"
 
 #include <QDesktopServices>

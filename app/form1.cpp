@@ -141,7 +141,7 @@ void Form1::PushButton1_Click() {
 }
 
 void Form1::PushButton2_Click() {
-    RunConversionBatch({*m_fileList, *this, prompts(), programFolder(), IsConverting});
+    RunConversionBatch({*this, prompts(), programFolder(), IsConverting});
 }
 
 void Form1::PushButton3_Click() {
@@ -225,6 +225,14 @@ void Form1::applyPointer() {
             surface->unsetCursor();
         }
     }
+}
+
+const QStringList& Form1::listedFiles() const {
+    return m_fileList->entries();
+}
+
+quint64 Form1::listRevision() const {
+    return m_fileList->revision();
 }
 
 OutputChoice Form1::outputChoice() const {

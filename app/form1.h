@@ -2,8 +2,8 @@
 
 #include "app/busy_holds.h"
 #include "app/desktop_services.h"
+#include "common/command_context.h"
 #include "convert/batch_host.h"
-#include "convert/command_context.h"
 #include "output/output_options.h"
 #include "platform/data_folder.h"
 
@@ -90,8 +90,10 @@ public:
     // Centres the window on its screen and shows it.
     void showCentred();
 
-    // What a conversion batch reads and drives: the save controls, the pointer, the bar and
-    // the message boxes. The busy sign shown through the window is the batch's hold on it.
+    // What a conversion batch reads and drives: the list, the save controls, the pointer, the
+    // bar and the message boxes. The busy sign shown through the window is the batch's hold.
+    const QStringList& listedFiles() const override;
+    quint64 listRevision() const override;
     OutputChoice outputChoice() const override;
     bool isBusy() const override;
     void showBusy(bool busy) override;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "convert/command_context.h"
+#include "common/command_context.h"
 
 #include <QString>
+#include <QStringList>
 
 class ProgressSink;
 
@@ -18,6 +19,12 @@ struct OutputChoice {
 // What a conversion batch needs from the front end that runs it.
 class BatchHost : public BusySign {
 public:
+    // The listed files as they stand now: read afresh at each use, since entries may be removed
+    // while the batch waits for an encoder.
+    virtual const QStringList& listedFiles() const = 0;
+    // Changes with every change of the listed files, so that what is derived from them can tell
+    // when to derive it again.
+    virtual quint64 listRevision() const = 0;
     // Read afresh for each file, so that a change during the batch applies from the next file.
     virtual OutputChoice outputChoice() const = 0;
     // Where the file being done and the wait show.

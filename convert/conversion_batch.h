@@ -1,21 +1,19 @@
 #pragma once
 
+#include "common/path_helpers.h"
 #include "convert/batch_host.h"
 #include "convert/batch_report.h"
 #include "convert/encoder_runner.h"
-#include "convert/path_helpers.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class BatchHost;
-class FileListModel;
 class Prompts;
 
 // What one run of the batch works with.
 struct BatchContext {
-    FileListModel& list;
+    // The list of files to convert, the save option and where the batch shows its progress.
     BatchHost& host;
     // For the error report of a failed step.
     Prompts& prompts;

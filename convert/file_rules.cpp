@@ -1,8 +1,8 @@
 #include "convert/file_rules.h"
 
+#include "common/path_helpers.h"
 #include "convert/avi_file.h"
 #include "convert/mp4_file.h"
-#include "convert/path_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "filelist/add_all_in_folder.h"
 
-#include "convert/command_context.h"
-#include "convert/error_report.h"
-#include "convert/path_helpers.h"
-#include "filelist/add_folder.h"
+#include "common/command_context.h"
+#include "common/error_report.h"
+#include "common/folder_picker.h"
+#include "common/path_helpers.h"
 #include "filelist/file_list_model.h"
-#include "output/folder_picker.h"
+#include "filelist/folder_scan.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 

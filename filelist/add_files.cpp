@@ -1,9 +1,9 @@
 #include "filelist/add_files.h"
 
-#include "convert/command_context.h"
-#include "convert/error_report.h"
+#include "common/command_context.h"
+#include "common/error_report.h"
 #include "filelist/file_list_model.h"
-#include "filelist/returned_names.h"
+#include "filelist/open_dialog_answer.h"
 #include "platform/prompts.h"
 
 namespace {

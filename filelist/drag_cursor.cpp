@@ -1,6 +1,6 @@
 #include "filelist/drag_cursor.h"
 
-#include "convert/path_helpers.h"
+#include "common/path_helpers.h"
 
 #include <QPixmap>
 

@@ -1,10 +1,10 @@
 #include "filelist/drop.h"
 
-#include "convert/error_report.h"
-#include "convert/path_helpers.h"
+#include "common/error_report.h"
+#include "common/path_helpers.h"
 #include "filelist/add_all_in_folder.h"
-#include "filelist/add_folder.h"
 #include "filelist/file_list_model.h"
+#include "filelist/folder_scan.h"
 #include "platform/app_error.h"
 
 #include <QMimeData>

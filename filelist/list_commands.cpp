@@ -1,7 +1,7 @@
 #include "filelist/list_commands.h"
 
-#include "convert/command_context.h"
-#include "convert/error_report.h"
+#include "common/command_context.h"
+#include "common/error_report.h"
 #include "filelist/file_list_model.h"
 
 void ClearListCommand(FileListModel& list, const BusySign& busy, Prompts& prompts) {

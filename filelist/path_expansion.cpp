@@ -1,8 +1,8 @@
 #include "filelist/path_expansion.h"
 
-#include "convert/path_helpers.h"
+#include "common/path_helpers.h"
 #include "filelist/add_all_in_folder.h"
-#include "filelist/add_folder.h"
+#include "filelist/folder_scan.h"
 #include "platform/app_error.h"
 
 ExpandedPaths ExpandPaths(const QStringList& paths, const QString& pattern, Prompts& prompts,

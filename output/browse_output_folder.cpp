@@ -1,9 +1,9 @@
 #include "output/browse_output_folder.h"
 
-#include "convert/command_context.h"
-#include "convert/error_report.h"
-#include "convert/path_helpers.h"
-#include "output/folder_picker.h"
+#include "common/command_context.h"
+#include "common/error_report.h"
+#include "common/folder_picker.h"
+#include "common/path_helpers.h"
 #include "platform/settings_store.h"
 
 void BrowseOutputFolder(const CommandContext& context,

@@ -1,6 +1,6 @@
 #include "output/output_options.h"
 
-#include "convert/command_context.h"
+#include "common/command_context.h"
 #include "platform/app_error.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"

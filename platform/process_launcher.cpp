@@ -38,7 +38,32 @@ void CollectEndedChildren() {
     });
 }
 
-// Frees the spawn settings on every way out of start().
+// The program and its arguments in the file system's encoding, as the argument vector of a new
+// process: pointers into the encoded texts, ending with a null pointer.
+class ArgumentVector {
+public:
+    ArgumentVector(const QString& program, const QStringList& arguments) {
+        m_encoded.reserve(static_cast<size_t>(arguments.size()) + 1);
+        m_encoded.push_back(QFile::encodeName(program));
+        for (const QString& argument : arguments)
+            m_encoded.push_back(QFile::encodeName(argument));
+        m_pointers.reserve(m_encoded.size() + 1);
+        for (QByteArray& text : m_encoded)
+            m_pointers.push_back(text.data());
+        m_pointers.push_back(nullptr);
+    }
+    ArgumentVector(const ArgumentVector&) = delete;
+    ArgumentVector& operator=(const ArgumentVector&) = delete;
+
+    const char* program() const { return m_pointers.front(); }
+    char* const* data() const { return m_pointers.data(); }
+
+private:
+    std::vector<QByteArray> m_encoded;
+    std::vector<char*> m_pointers;
+};
+
+// The spawn settings of one start, freed on every way out of start().
 struct SpawnSettings {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -53,6 +78,36 @@ struct SpawnSettings {
     }
     SpawnSettings(const SpawnSettings&) = delete;
     SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    // Standard input and error on /dev/null, standard output on output or on /dev/null when
+    // output is -1, and no other file of ours.
+    void routeStandardFiles(int output) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (output >= 0)
+            posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // The encoder must not hold on to any file of ours, such as the window system connection.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    }
+
+    // A clean signal state, whatever the program blocks or ignores itself, and with
+    // ownProcessGroup a process group of its own.
+    void startWithCleanSignals(bool ownProcessGroup) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+        if (ownProcessGroup) {
+            posix_spawnattr_setpgroup(&attributes, 0);
+            flags |= POSIX_SPAWN_SETPGROUP;
+        }
+        posix_spawnattr_setflags(&attributes, flags);
+    }
 };
 
 // With the end-of-child signal ignored, as some launchers leave it, the system reaps children
@@ -79,48 +134,19 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
     RestoreChildEndSignal();
     CollectEndedChildren();
 
-    std::vector<QByteArray> encoded;
-    encoded.reserve(static_cast<size_t>(arguments.size()) + 1);
-    encoded.push_back(QFile::encodeName(program));
-    for (const QString& argument : arguments)
-        encoded.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    argv.reserve(encoded.size() + 1);
-    for (QByteArray& text : encoded)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-
-    SpawnSettings settings;
-    posix_spawn_file_actions_addopen(&settings.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const ArgumentVector argv(program, arguments);
     int output = -1;
     if (options.captureOutput) {
         output = ::memfd_create("program-output", MFD_CLOEXEC);
         if (output < 0)
             return {nullptr, errno};
-        posix_spawn_file_actions_adddup2(&settings.actions, output, STDOUT_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&settings.actions, STDOUT_FILENO, "/dev/null", O_WRONLY,
-                                         0);
     }
-    posix_spawn_file_actions_addopen(&settings.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    // The encoder must not hold on to any file of ours, such as the window system connection.
-    posix_spawn_file_actions_addclosefrom_np(&settings.actions, STDERR_FILENO + 1);
-    // Start it with a clean signal state, whatever the program blocks or ignores itself.
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&settings.attributes, &none);
-    posix_spawnattr_setsigdefault(&settings.attributes, &all);
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-    if (options.ownProcessGroup) {
-        posix_spawnattr_setpgroup(&settings.attributes, 0);
-        flags |= POSIX_SPAWN_SETPGROUP;
-    }
-    posix_spawnattr_setflags(&settings.attributes, flags);
+    SpawnSettings settings;
+    settings.routeStandardFiles(output);
+    settings.startWithCleanSignals(options.ownProcessGroup);
 
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, argv.front(), &settings.actions, &settings.attributes,
+    const int error = ::posix_spawn(&pid, argv.program(), &settings.actions, &settings.attributes,
                                     argv.data(), environ);
     if (error != 0) {
         if (output >= 0)

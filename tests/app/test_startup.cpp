@@ -3,7 +3,7 @@
 #include "app/desktop_services.h"
 #include "app/home_page.h"
 #include "app/twips.h"
-#include "convert/error_report.h"
+#include "common/error_report.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "filelist/sample_files.h"

@@ -1,4 +1,3 @@
-#include "output/folder_picker.h"
 #include "platform/settings_store.h"
 #include "support/find_control.h"
 #include "support/fixtures.h"
@@ -21,8 +20,6 @@ private slots:
     void folderBoxStoresEveryChangeIncludingEmpty();
     void failedWritesAreToldOnceAndWorkGoesOn();
 
-    void pickedFolderPath_data();
-    void pickedFolderPath();
     void browseSetsTheBoxAndRemembersThePick_data();
     void browseSetsTheBoxAndRemembersThePick();
     void browseCancelChangesNothing();
@@ -97,31 +94,6 @@ void TestOutputOptions::failedWritesAreToldOnceAndWorkGoesOn() {
     breakSettings();
     QTest::keyClicks(Find<QLineEdit>(form, "Text1"), QStringLiteral("/x"));
     QCOMPARE(m_window->prompts.messageTexts().size(), 2);
-}
-
-void TestOutputOptions::pickedFolderPath_data() {
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("answer");
-    QTest::newRow("cancel") << QString() << QString();
-    QTest::newRow("folder") << "/media/clips"
-                            << "/media/clips";
-    QTest::newRow("trailing separator") << "/media/clips/"
-                                        << "/media/clips";
-    QTest::newRow("root") << "/"
-                          << "/";
-    QTest::newRow("doubled root") << "//"
-                                  << "/";
-}
-
-void TestOutputOptions::pickedFolderPath() {
-    QFETCH(QString, chosen);
-    QFETCH(QString, answer);
-    QCOMPARE(PickedFolderPath(chosen), answer);
-    m_window->prompts.folderAnswers.enqueue(chosen);
-    QCOMPARE(BrowseForFolder(m_window->prompts, QStringLiteral("Pick:"), QStringLiteral("/start")),
-             answer);
-    QCOMPARE(m_window->prompts.shown.last().text, QStringLiteral("Pick:"));
-    QCOMPARE(m_window->prompts.shown.last().preset, QStringLiteral("/start"));
 }
 
 void TestOutputOptions::browseSetsTheBoxAndRemembersThePick_data() {

@@ -52,6 +52,8 @@ struct Batch : BatchHost {
     // For the error report of a failed step; nothing in these tests should fail that way.
     ScriptedPrompts prompts;
 
+    const QStringList& listedFiles() const override { return list.entries(); }
+    quint64 listRevision() const override { return list.revision(); }
     OutputChoice outputChoice() const override { return choice; }
     bool isBusy() const override { return busy; }
     void showBusy(bool shown) override { busy = shown; }
@@ -60,7 +62,7 @@ struct Batch : BatchHost {
 
     void run() {
         RunConversionBatch(
-            {list, *this, prompts, root.filePath(QStringLiteral("program")), isConverting});
+            {*this, prompts, root.filePath(QStringLiteral("program")), isConverting});
     }
 
     QString workFolder(const QString& name) const {

@@ -1,4 +1,4 @@
-#include "filelist/add_folder.h"
+#include "filelist/folder_scan.h"
 #include "platform/app_error.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 // The name, pattern and file rules of the folder scan, and the file listing of one folder.
-class TestAddFolderRules : public QObject {
+class TestFolderScanRules : public QObject {
     Q_OBJECT
 private slots:
     void badNameCharacters_data();
@@ -33,7 +33,7 @@ private slots:
     void fileIsAccessibleOnlyForFilesThatOpen();
 };
 
-void TestAddFolderRules::badNameCharacters_data() {
+void TestFolderScanRules::badNameCharacters_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("bad");
     QTest::newRow("empty") << QString() << false;
@@ -52,13 +52,13 @@ void TestAddFolderRules::badNameCharacters_data() {
     QTest::newRow("replacement of unreadable bytes") << QStringLiteral("a?b") << true;
 }
 
-void TestAddFolderRules::badNameCharacters() {
+void TestFolderScanRules::badNameCharacters() {
     QFETCH(QString, name);
     QFETCH(bool, bad);
     QCOMPARE(HasBadNameCharacters(name), bad);
 }
 
-void TestAddFolderRules::subFolderNames_data() {
+void TestFolderScanRules::subFolderNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("taken");
     QTest::newRow("plain") << QStringLiteral("clips") << true;
@@ -71,13 +71,13 @@ void TestAddFolderRules::subFolderNames_data() {
     QTest::newRow("control character") << QStringLiteral("a\nb") << false;
 }
 
-void TestAddFolderRules::subFolderNames() {
+void TestFolderScanRules::subFolderNames() {
     QFETCH(QString, name);
     QFETCH(bool, taken);
     QCOMPARE(AcceptsSubFolderName(name), taken);
 }
 
-void TestAddFolderRules::wildcard_data() {
+void TestFolderScanRules::wildcard_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("matches");
@@ -105,14 +105,14 @@ void TestAddFolderRules::wildcard_data() {
         << QStringLiteral("STRASSE.TXT") << QStringLiteral("*.txt") << true;
 }
 
-void TestAddFolderRules::wildcard() {
+void TestFolderScanRules::wildcard() {
     QFETCH(QString, name);
     QFETCH(QString, pattern);
     QFETCH(bool, matches);
     QCOMPARE(MatchesWildcard(name, pattern), matches);
 }
 
-void TestAddFolderRules::listsMatchingFilesHiddenIncludedFoldersExcluded() {
+void TestFolderScanRules::listsMatchingFilesHiddenIncludedFoldersExcluded() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("b.MP4"));
@@ -132,7 +132,7 @@ void TestAddFolderRules::listsMatchingFilesHiddenIncludedFoldersExcluded() {
     QVERIFY(GetFilesInFolder(tree.root(), QStringLiteral("*.avi")).isEmpty());
 }
 
-void TestAddFolderRules::listsInStableOrderWithOrWithoutSeparator() {
+void TestFolderScanRules::listsInStableOrderWithOrWithoutSeparator() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     for (const char* name : {"beta", "Alpha", "alpha", "Gamma", "_under", "10", "9"})
@@ -156,7 +156,7 @@ QStringList InCompareOrder(QStringList names) {
 }
 } // namespace
 
-void TestAddFolderRules::ordersNamesAsACaseInsensitiveCompareDoes_data() {
+void TestFolderScanRules::ordersNamesAsACaseInsensitiveCompareDoes_data() {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("letters beyond ASCII") << QStringList{QStringLiteral("\u00c9clair"),
                                                          QStringLiteral("eclair"),
@@ -184,7 +184,7 @@ void TestAddFolderRules::ordersNamesAsACaseInsensitiveCompareDoes_data() {
                        QStringLiteral("a"),           QStringLiteral("B")};
 }
 
-void TestAddFolderRules::ordersNamesAsACaseInsensitiveCompareDoes() {
+void TestFolderScanRules::ordersNamesAsACaseInsensitiveCompareDoes() {
     QFETCH(QStringList, names);
     QTemporaryDir dir;
     FolderTree tree(dir.path());
@@ -193,7 +193,7 @@ void TestAddFolderRules::ordersNamesAsACaseInsensitiveCompareDoes() {
     QCOMPARE(GetFilesInFolder(tree.root(), QStringLiteral("*.*")), InCompareOrder(names));
 }
 
-void TestAddFolderRules::pausesWhileAManyNamedFolderIsReadAndSorted() {
+void TestFolderScanRules::pausesWhileAManyNamedFolderIsReadAndSorted() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     QStringList names;
@@ -209,7 +209,7 @@ void TestAddFolderRules::pausesWhileAManyNamedFolderIsReadAndSorted() {
     QCOMPARE(listed.files, InCompareOrder(names));
 }
 
-void TestAddFolderRules::givesEachSubfolderTheBitsALookUpGives_data() {
+void TestFolderScanRules::givesEachSubfolderTheBitsALookUpGives_data() {
     // A name as "link>target" is a link to the folder named target.
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("bits");
@@ -219,7 +219,7 @@ void TestAddFolderRules::givesEachSubfolderTheBitsALookUpGives_data() {
     QTest::newRow("hidden link to a folder") << QStringLiteral(".linked>plain") << 1042;
 }
 
-void TestAddFolderRules::givesEachSubfolderTheBitsALookUpGives() {
+void TestFolderScanRules::givesEachSubfolderTheBitsALookUpGives() {
     QFETCH(QString, name);
     QFETCH(int, bits);
     QTemporaryDir dir;
@@ -238,7 +238,7 @@ void TestAddFolderRules::givesEachSubfolderTheBitsALookUpGives() {
     QCOMPARE(RealFileSystem().attributes(tree.path(QStringLiteral("sub/") + parts[0])), bits);
 }
 
-void TestAddFolderRules::leavesOutFilesThatDoNotOpen() {
+void TestFolderScanRules::leavesOutFilesThatDoNotOpen() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("a.mp4"));
@@ -249,7 +249,7 @@ void TestAddFolderRules::leavesOutFilesThatDoNotOpen() {
              QStringList{QStringLiteral("a.mp4")});
 }
 
-void TestAddFolderRules::leavesOutSpecialFilesWithoutWaitingOnThem() {
+void TestFolderScanRules::leavesOutSpecialFilesWithoutWaitingOnThem() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("a.mp4"));
@@ -264,7 +264,7 @@ void TestAddFolderRules::leavesOutSpecialFilesWithoutWaitingOnThem() {
     QVERIFY(clock.elapsed() < 5000);
 }
 
-void TestAddFolderRules::missingFolderHoldsNothingUnreadableOneFails() {
+void TestFolderScanRules::missingFolderHoldsNothingUnreadableOneFails() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("a.mp4"));
@@ -277,7 +277,7 @@ void TestAddFolderRules::missingFolderHoldsNothingUnreadableOneFails() {
                              GetFilesInFolder(tree.root(), QStringLiteral("*.*"), fileSystem));
 }
 
-void TestAddFolderRules::fileIsAccessibleOnlyForFilesThatOpen() {
+void TestFolderScanRules::fileIsAccessibleOnlyForFilesThatOpen() {
     QTemporaryDir dir;
     FolderTree tree(dir.path());
     tree.file(QStringLiteral("a.mp4"));
@@ -290,5 +290,5 @@ void TestAddFolderRules::fileIsAccessibleOnlyForFilesThatOpen() {
     QVERIFY(!FileIsAccessible(QString()));
 }
 
-QTEST_MAIN(TestAddFolderRules)
-#include "test_add_folder_rules.moc"
+QTEST_MAIN(TestFolderScanRules)
+#include "test_folder_scan_rules.moc"

@@ -1,4 +1,4 @@
-#include "convert/error_report.h"
+#include "common/error_report.h"
 
 QString LocationText(const QString& project, const QString& module, const QString& procedure) {
     return QStringLiteral("in %1%2.%3.%4 ")

@@ -1,4 +1,4 @@
-#include "filelist/add_folder.h"
+#include "filelist/folder_scan.h"
 #include "platform/app_error.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"
@@ -29,7 +29,7 @@ private:
 } // namespace
 
 // The breadth-first folder scan on real trees; failures come through the scripted file system.
-class TestAddFolder : public QObject {
+class TestFolderScan : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -68,25 +68,25 @@ private:
     ScriptedPrompts m_prompts;
 };
 
-void TestAddFolder::init() {
+void TestFolderScan::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     m_tree = std::make_unique<FolderTree>(m_dir->path() + QStringLiteral("/A"));
     m_prompts.shown.clear();
 }
 
-QStringList TestAddFolder::scan(QStringList folders, bool recurse, const FileSystem& fileSystem) {
+QStringList TestFolderScan::scan(QStringList folders, bool recurse, const FileSystem& fileSystem) {
     GetSubDirectories2016(folders, recurse, m_prompts, fileSystem);
     return folders;
 }
 
-QStringList TestAddFolder::entries(const QStringList& relative) const {
+QStringList TestFolderScan::entries(const QStringList& relative) const {
     QStringList result;
     for (const QString& path : relative)
         result.append(m_tree->entry(path));
     return result;
 }
 
-void TestAddFolder::listsTheTreeBreadthFirst() {
+void TestFolderScan::listsTheTreeBreadthFirst() {
     for (const char* path : {"B/D/F", "C/E", "C/G"})
         m_tree->folder(QString::fromLatin1(path));
     m_tree->file(QStringLiteral("B/file.mp4"));
@@ -103,14 +103,14 @@ void TestAddFolder::listsTheTreeBreadthFirst() {
                           m_tree->entry(QStringLiteral("C/G"))}));
 }
 
-void TestAddFolder::ordersSubfoldersByNameIgnoringCase() {
+void TestFolderScan::ordersSubfoldersByNameIgnoringCase() {
     for (const char* path : {"beta", "Alpha", "alpha", "Gamma"})
         m_tree->folder(QString::fromLatin1(path));
     QCOMPARE(scan({m_tree->entry(QString())}),
              entries({QString(), "Alpha", "alpha", "beta", "Gamma"}));
 }
 
-void TestAddFolder::withoutRecurseAddsOneLevel() {
+void TestFolderScan::withoutRecurseAddsOneLevel() {
     m_tree->folder(QStringLiteral("B/D"));
     m_tree->folder(QStringLiteral("C"));
     QCOMPARE(scan({m_tree->entry(QString())}, false), entries({QString(), "B", "C"}));
@@ -118,7 +118,7 @@ void TestAddFolder::withoutRecurseAddsOneLevel() {
     QCOMPARE(scan({m_tree->entry(QStringLiteral("C"))}), entries({"C"}));
 }
 
-void TestAddFolder::keepsStartingEntriesThatAreNoFolders() {
+void TestFolderScan::keepsStartingEntriesThatAreNoFolders() {
     m_tree->file(QStringLiteral("clip.mp4"));
     const QStringList start = {m_tree->entry(QStringLiteral("clip.mp4")),
                                m_tree->entry(QStringLiteral("missing"))};
@@ -126,12 +126,12 @@ void TestAddFolder::keepsStartingEntriesThatAreNoFolders() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void TestAddFolder::looksIntoHiddenFolders() {
+void TestFolderScan::looksIntoHiddenFolders() {
     m_tree->folder(QStringLiteral(".hidden/inner"));
     QCOMPARE(scan({m_tree->entry(QString())}), entries({QString(), ".hidden", ".hidden/inner"}));
 }
 
-void TestAddFolder::skipsFoldersWithUnusableNames() {
+void TestFolderScan::skipsFoldersWithUnusableNames() {
     const QStringList unusable = {QStringLiteral("why?"), QStringLiteral("tab\there"),
                                   QStringLiteral("del\x7f"), QStringLiteral("c1") + QChar(0x85)};
     for (const QString& name : unusable)
@@ -146,7 +146,7 @@ void TestAddFolder::skipsFoldersWithUnusableNames() {
              entries({QString(), "Caf\u00e9", "Caf\u00e9/below"}));
 }
 
-void TestAddFolder::honoursThePathLimit() {
+void TestFolderScan::honoursThePathLimit() {
     // Folders whose entries, separator included, are 259 and 260 characters long.
     const QString base = m_tree->entry(QString());
     const QString fits = base + QString(259 - base.size() - 1, QLatin1Char('f'));
@@ -163,7 +163,7 @@ void TestAddFolder::honoursThePathLimit() {
     QCOMPARE(scan({reaches + QLatin1Char('/')}), QStringList{reaches + QLatin1Char('/')});
 }
 
-void TestAddFolder::endsOnALinkBackToAnAncestor_data() {
+void TestFolderScan::endsOnALinkBackToAnAncestor_data() {
     // Links are given as "link>target", both relative to the tree; the scan starts at start.
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QStringList>("links");
@@ -193,7 +193,7 @@ void TestAddFolder::endsOnALinkBackToAnAncestor_data() {
         << QStringList{"", "B", "down", "B/C", "down/C"};
 }
 
-void TestAddFolder::endsOnALinkBackToAnAncestor() {
+void TestFolderScan::endsOnALinkBackToAnAncestor() {
     QFETCH(QStringList, folders);
     QFETCH(QStringList, links);
     QFETCH(QString, start);
@@ -208,7 +208,7 @@ void TestAddFolder::endsOnALinkBackToAnAncestor() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void TestAddFolder::endsOnALinkToTheSameFolderInASecondPlace() {
+void TestFolderScan::endsOnALinkToTheSameFolderInASecondPlace() {
     // A folder that the file system shows in two places counts as the same folder.
     m_tree->folder(QStringLiteral("B/C"));
     m_tree->folder(QStringLiteral("mirror"));
@@ -220,7 +220,7 @@ void TestAddFolder::endsOnALinkToTheSameFolderInASecondPlace() {
              entries({QString(), "B", "mirror", "B/C"}));
 }
 
-void TestAddFolder::ignoresALinkToAMissingTarget() {
+void TestFolderScan::ignoresALinkToAMissingTarget() {
     m_tree->folder(QStringLiteral("B"));
     m_tree->link(QStringLiteral("B/gone"), m_dir->path() + QStringLiteral("/nowhere"));
     m_tree->link(QStringLiteral("linked"), m_tree->path(QStringLiteral("B")));
@@ -228,7 +228,7 @@ void TestAddFolder::ignoresALinkToAMissingTarget() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void TestAddFolder::removesFoldersThatCannotBeListed_data() {
+void TestFolderScan::removesFoldersThatCannotBeListed_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("permission denied")
@@ -240,7 +240,7 @@ void TestAddFolder::removesFoldersThatCannotBeListed_data() {
         << int(ErrorNumber::General) << QStringList{QString(), "B", "C", "C/E"};
 }
 
-void TestAddFolder::removesFoldersThatCannotBeListed() {
+void TestFolderScan::removesFoldersThatCannotBeListed() {
     QFETCH(int, number);
     QFETCH(QStringList, expected);
     m_tree->folder(QStringLiteral("B/D"));
@@ -251,7 +251,7 @@ void TestAddFolder::removesFoldersThatCannotBeListed() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void TestAddFolder::removesEveryFailingFolderAndScansTheRest() {
+void TestFolderScan::removesEveryFailingFolderAndScansTheRest() {
     for (const char* path : {"B/D", "C/E/G", "F"})
         m_tree->folder(QString::fromLatin1(path));
     ScriptedFileSystem fileSystem;
@@ -268,7 +268,7 @@ void TestAddFolder::removesEveryFailingFolderAndScansTheRest() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void TestAddFolder::skipsFoldersWithTheSkipValues_data() {
+void TestFolderScan::skipsFoldersWithTheSkipValues_data() {
     QTest::addColumn<int>("attributes");
     QTest::addColumn<bool>("skipped");
     QTest::newRow("hidden system folder 22") << 22 << true;
@@ -279,7 +279,7 @@ void TestAddFolder::skipsFoldersWithTheSkipValues_data() {
     QTest::newRow("linked 1040") << 1040 << false;
 }
 
-void TestAddFolder::skipsFoldersWithTheSkipValues() {
+void TestFolderScan::skipsFoldersWithTheSkipValues() {
     QFETCH(int, attributes);
     QFETCH(bool, skipped);
     m_tree->folder(QStringLiteral("B/D"));
@@ -290,7 +290,7 @@ void TestAddFolder::skipsFoldersWithTheSkipValues() {
              skipped ? entries({QString(), "C"}) : entries({QString(), "B", "C", "B/D"}));
 }
 
-void TestAddFolder::skipsDeeperFoldersWithTheSkipValues_data() {
+void TestFolderScan::skipsDeeperFoldersWithTheSkipValues_data() {
     // The bits a folder's listing gives for its subfolders decide at every level they pass.
     QTest::addColumn<int>("attributes");
     QTest::addColumn<QStringList>("expected");
@@ -300,7 +300,7 @@ void TestAddFolder::skipsDeeperFoldersWithTheSkipValues_data() {
     QTest::newRow("hidden 18") << 18 << QStringList{"", "B", "C", "B/D", "B/D/E"};
 }
 
-void TestAddFolder::skipsDeeperFoldersWithTheSkipValues() {
+void TestFolderScan::skipsDeeperFoldersWithTheSkipValues() {
     QFETCH(int, attributes);
     QFETCH(QStringList, expected);
     m_tree->folder(QStringLiteral("B/D/E"));
@@ -311,7 +311,7 @@ void TestAddFolder::skipsDeeperFoldersWithTheSkipValues() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void TestAddFolder::scansARootWhateverItsAttributes() {
+void TestFolderScan::scansARootWhateverItsAttributes() {
     m_tree->folder(QStringLiteral("B/D"));
     ScriptedFileSystem fileSystem;
     fileSystem.makeRoot(m_tree->root());
@@ -321,7 +321,7 @@ void TestAddFolder::scansARootWhateverItsAttributes() {
     QCOMPARE(scan({m_tree->entry(QString())}, true, fileSystem), entries({QString(), "B", "B/D"}));
 }
 
-void TestAddFolder::reportsFailuresBeforeTheFirstFolderIsOpened() {
+void TestFolderScan::reportsFailuresBeforeTheFirstFolderIsOpened() {
     m_tree->folder(QStringLiteral("B/D"));
     ScriptedFileSystem fileSystem;
     fileSystem.failRootTest(m_tree->path(QStringLiteral("B")));
@@ -337,7 +337,7 @@ void TestAddFolder::reportsFailuresBeforeTheFirstFolderIsOpened() {
     QCOMPARE(m_prompts.shown[0].caption, QStringLiteral("Application Error"));
 }
 
-void TestAddFolder::staysSilentForFailuresAfterTheFirstFolder() {
+void TestFolderScan::staysSilentForFailuresAfterTheFirstFolder() {
     FolderTree second(m_dir->path() + QStringLiteral("/S"));
     second.folder(QStringLiteral("T"));
     m_tree->folder(QStringLiteral("B"));
@@ -350,7 +350,7 @@ void TestAddFolder::staysSilentForFailuresAfterTheFirstFolder() {
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void TestAddFolder::letsTheWindowHandleEvents() {
+void TestFolderScan::letsTheWindowHandleEvents() {
     m_tree->folder(QStringLiteral("B"));
     bool handled = false;
     QMetaObject::invokeMethod(
@@ -361,5 +361,5 @@ void TestAddFolder::letsTheWindowHandleEvents() {
     QCOMPARE(result.size(), 2);
 }
 
-QTEST_MAIN(TestAddFolder)
-#include "test_add_folder.moc"
+QTEST_MAIN(TestFolderScan)
+#include "test_folder_scan.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/path_helpers.h"
+#include "common/path_helpers.h"
 
 #include <QString>
 #include <QStringList>

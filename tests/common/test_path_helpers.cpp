@@ -1,4 +1,4 @@
-#include "convert/path_helpers.h"
+#include "common/path_helpers.h"
 
 #include <QDir>
 #include <QFile>

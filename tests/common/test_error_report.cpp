@@ -1,4 +1,4 @@
-#include "convert/error_report.h"
+#include "common/error_report.h"
 #include "support/scripted_prompts.h"
 
 #include <QTest>

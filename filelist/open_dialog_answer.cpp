@@ -1,4 +1,4 @@
-#include "filelist/returned_names.h"
+#include "filelist/open_dialog_answer.h"
 
 #include "platform/app_error.h"
 

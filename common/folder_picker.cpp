@@ -1,6 +1,6 @@
-#include "output/folder_picker.h"
+#include "common/folder_picker.h"
 
-#include "convert/path_helpers.h"
+#include "common/path_helpers.h"
 #include "platform/prompts.h"
 
 QString PickedFolderPath(const QString& chosen) {

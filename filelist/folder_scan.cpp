@@ -1,7 +1,7 @@
-#include "filelist/add_folder.h"
+#include "filelist/folder_scan.h"
 
-#include "convert/error_report.h"
-#include "convert/path_helpers.h"
+#include "common/error_report.h"
+#include "common/path_helpers.h"
 #include "platform/app_error.h"
 
 #include <QFile>
@@ -163,97 +163,134 @@ namespace {
 // costs a walk along the whole path, and a folder found deep down passes back through every level
 // above it. Without bits, as for the folders a scan starts from, each folder is looked up, and so
 // is each folder found before it is kept, so that one gone before the scan ends is left out.
-void ScanLevel(QStringList& folders, QList<int>* bits, bool recurse, Prompts& prompts,
-               const FileSystem& fileSystem, ScannedFileNames* scanned) {
-    GuardedProcedure guard(prompts,
-                           LocationText(QStringLiteral("Kestrelmoor"), QStringLiteral("AddFolder"),
-                                        QStringLiteral("GetSubDirectories2016")));
-    const QChar separator = PathSeparator();
-    QStringList found;
-    QList<int> foundBits;
+class LevelScan {
+public:
+    LevelScan(QList<int>* bits, Prompts& prompts, const FileSystem& fileSystem,
+              ScannedFileNames* scanned)
+        : m_bits(bits), m_prompts(prompts), m_fileSystem(fileSystem), m_scanned(scanned),
+          m_guard(prompts, LocationText(QStringLiteral("Kestrelmoor"), QStringLiteral("AddFolder"),
+                                        QStringLiteral("GetSubDirectories2016"))) {}
+
+    void run(QStringList& folders, bool recurse);
+
+private:
+    // Looks into each folder for its subfolders. A folder that cannot be listed for want of
+    // permission or because it is gone is removed.
+    void lookIntoEach(QStringList& folders);
+    void lookInto(const QString& folder, qsizetype index);
+    void gatherSubFolders(const QString& folder, const FolderListing& listed);
+    // Appends the subfolders found, and those found beneath them, to folders.
+    void keepFound(QStringList& folders);
 
     // Until the first folder has been opened, a failing step is reported and the walk goes on
     // with the next step; from then on a failure only ends the work on its folder.
-    bool perFolderRule = false;
-    const auto perform = [&](int line, auto&& statement) {
-        if (perFolderRule)
+    template <class Statement> void perform(int line, Statement&& statement) {
+        if (m_perFolderRule)
             statement();
         else
-            guard.step(line, statement);
-    };
-    const auto check = [&](int line, auto&& condition) {
-        return perFolderRule ? condition() : guard.test(line, condition);
-    };
+            m_guard.step(line, statement);
+    }
+    template <class Condition> bool check(int line, Condition&& condition) {
+        return m_perFolderRule ? condition() : m_guard.test(line, condition);
+    }
 
+    QList<int>* m_bits;
+    Prompts& m_prompts;
+    const FileSystem& m_fileSystem;
+    ScannedFileNames* m_scanned;
+    GuardedProcedure m_guard;
+    bool m_perFolderRule = false;
+    QStringList m_found;
+    QList<int> m_foundBits;
+};
+
+void LevelScan::run(QStringList& folders, bool recurse) {
+    lookIntoEach(folders);
+    if (recurse && !m_found.isEmpty())
+        m_guard.step(150, [&] {
+            LevelScan(&m_foundBits, m_prompts, m_fileSystem, m_scanned).run(m_found, true);
+        });
+    keepFound(folders);
+}
+
+void LevelScan::lookIntoEach(QStringList& folders) {
     qsizetype index = 0;
     while (index < folders.size()) {
         const QString current = folders[index];
         try {
-            int attributes = 0;
-            if (check(108,
-                      [&] {
-                          attributes = bits ? FolderBits((*bits)[index])
-                                            : FolderAttributes(fileSystem, current);
-                          return attributes != 0;
-                      }) &&
-                check(110, [&] { return current.size() < FolderPathLimit; })) {
-                bool skipped = false;
-                perform(112, [&] { skipped = IsSkippedFolder(fileSystem, current, attributes); });
-                perform(114, YieldToWindowEvents);
-                if (check(116, [&] { return !skipped; })) {
-                    perFolderRule = true;
-                    FolderListing listed = fileSystem.listing(
-                        current, YieldDuringListing,
-                        scanned ? [scanned](const QString& name) { return scanned->wants(name); }
-                                : NameFilter());
-                    for (qsizetype i = 0; i < listed.subFolders.size(); ++i) {
-                        YieldToWindowEvents();
-                        const QString& name = listed.subFolders[i];
-                        const auto target = listed.linkTargets.constFind(name);
-                        if (AcceptsSubFolderName(name) &&
-                            (target == listed.linkTargets.cend() ||
-                             !LeadsBackUp(fileSystem, current, target.value()))) {
-                            found.append(current + name + separator);
-                            foundBits.append(listed.subFolderAttributes[i]);
-                        }
-                    }
-                    if (scanned) {
-                        scanned->keep(current, std::move(listed.files));
-                        scanned->keepNotText(current, listed.filesNotText);
-                    }
-                }
-            }
+            lookInto(current, index);
         } catch (...) {
             const int number = FailureNumber(std::current_exception());
             if (number == ErrorNumber::PermissionDenied || number == ErrorNumber::PathNotFound) {
                 // The entry that followed the removed one now stands at this index.
                 const qsizetype removed = folders.indexOf(current);
                 folders.removeAt(removed);
-                if (bits)
-                    bits->removeAt(removed);
+                if (m_bits)
+                    m_bits->removeAt(removed);
                 continue;
             }
         }
         ++index;
     }
+}
 
-    if (recurse && !found.isEmpty())
-        guard.step(150, [&] { ScanLevel(found, &foundBits, true, prompts, fileSystem, scanned); });
+void LevelScan::lookInto(const QString& folder, qsizetype index) {
+    int attributes = 0;
+    if (!check(108,
+               [&] {
+                   attributes = m_bits ? FolderBits((*m_bits)[index])
+                                       : FolderAttributes(m_fileSystem, folder);
+                   return attributes != 0;
+               }) ||
+        !check(110, [&] { return folder.size() < FolderPathLimit; }))
+        return;
+    bool skipped = false;
+    perform(112, [&] { skipped = IsSkippedFolder(m_fileSystem, folder, attributes); });
+    perform(114, YieldToWindowEvents);
+    if (!check(116, [&] { return !skipped; }))
+        return;
+    m_perFolderRule = true;
+    FolderListing listed = m_fileSystem.listing(
+        folder, YieldDuringListing,
+        m_scanned ? [scanned = m_scanned](const QString& name) { return scanned->wants(name); }
+                  : NameFilter());
+    gatherSubFolders(folder, listed);
+    if (m_scanned) {
+        m_scanned->keep(folder, std::move(listed.files));
+        m_scanned->keepNotText(folder, listed.filesNotText);
+    }
+}
 
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        const QString& entry = found[i];
+void LevelScan::gatherSubFolders(const QString& folder, const FolderListing& listed) {
+    for (qsizetype i = 0; i < listed.subFolders.size(); ++i) {
+        YieldToWindowEvents();
+        const QString& name = listed.subFolders[i];
+        const auto target = listed.linkTargets.constFind(name);
+        if (AcceptsSubFolderName(name) && (target == listed.linkTargets.cend() ||
+                                           !LeadsBackUp(m_fileSystem, folder, target.value()))) {
+            m_found.append(folder + name + PathSeparator());
+            m_foundBits.append(listed.subFolderAttributes[i]);
+        }
+    }
+}
+
+void LevelScan::keepFound(QStringList& folders) {
+    for (qsizetype i = 0; i < m_found.size(); ++i) {
+        const QString& entry = m_found[i];
         // Paths at the limit are left out as well: they could not be looked into.
         int attributes = 0;
-        if (guard.test(154, [&] {
-                attributes = bits ? FolderBits(foundBits[i]) : FolderAttributes(fileSystem, entry);
+        if (m_guard.test(154, [&] {
+                attributes =
+                    m_bits ? FolderBits(m_foundBits[i]) : FolderAttributes(m_fileSystem, entry);
                 return attributes != 0 && entry.size() < FolderPathLimit;
             })) {
-            guard.step(156, YieldToWindowEvents);
-            if (guard.test(158, [&] { return !IsSkippedFolder(fileSystem, entry, attributes); }))
-                guard.step(160, [&] {
+            m_guard.step(156, YieldToWindowEvents);
+            if (m_guard.test(158,
+                             [&] { return !IsSkippedFolder(m_fileSystem, entry, attributes); }))
+                m_guard.step(160, [&] {
                     folders.append(entry);
-                    if (bits)
-                        bits->append(foundBits[i]);
+                    if (m_bits)
+                        m_bits->append(m_foundBits[i]);
                 });
         }
     }
@@ -262,5 +299,5 @@ void ScanLevel(QStringList& folders, QList<int>* bits, bool recurse, Prompts& pr
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, Prompts& prompts,
                            const FileSystem& fileSystem, ScannedFileNames* scanned) {
-    ScanLevel(folders, nullptr, recurse, prompts, fileSystem, scanned);
+    LevelScan(nullptr, prompts, fileSystem, scanned).run(folders, recurse);
 }
