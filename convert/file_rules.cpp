@@ -215,15 +215,16 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const Run
     if (formerOutput)
         m_claimed.addFile(*formerOutput);
     m_converted.add(source);
-    FileEnd end{
-        FileEnd::Kind::Converted, source, output, {}, ConvertedWithoutSound(source, output)};
-    if (!end.withoutSound && plan.soundSeconds > 0) {
-        std::optional<double> sound;
-        CheckFileBytes(output, [&sound](const ByteSource& file) {
-            sound = AviSoundSeconds(file);
-            return true;
-        });
-        end.soundCut = sound && SoundCutShort(plan.soundSeconds, *sound);
+    // The output's header is read once; the source only when the output holds no sound.
+    std::optional<double> sound;
+    CheckFileBytes(output, [&sound](const ByteSource& file) {
+        sound = AviSoundSeconds(file);
+        return true;
+    });
+    FileEnd end{FileEnd::Kind::Converted, source, output, {}};
+    end.withoutSound = !sound && CheckFileBytes(source, Mp4HasSoundTrack);
+    if (sound && plan.soundSeconds > 0) {
+        end.soundCut = SoundCutShort(plan.soundSeconds, *sound);
         end.outOfStep = plan.startsApart && !plan.decodeSound;
     }
     return end;
