@@ -132,9 +132,11 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
     const std::optional<TimeScale> media =
         ReadTimeScale(ReadFullBox(movie, FindPath(movie, track, {"mdia", "mdhd"})));
     const std::optional<Box> table = FindPath(movie, track, {"mdia", "minf", "stbl"});
-    if (const auto descriptions = ReadFullBox(
-            movie, table ? FindBox(movie, table->dataStart, table->end, "stsd") : std::nullopt);
-        descriptions && descriptions->data.size() >= 12)
+    const auto inTable = [&](const char* type) {
+        return ReadFullBox(movie, table ? FindBox(movie, table->dataStart, table->end, type)
+                                        : std::nullopt);
+    };
+    if (const auto descriptions = inTable("stsd"); descriptions && descriptions->data.size() >= 12)
         read.sampleEntry = descriptions->data.mid(8, 4);
     if (!media || media->scale == 0)
         return read;
@@ -142,9 +144,7 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
 
     quint64 samples = 0;
     quint64 sampleTime = 0;
-    if (const auto times = ReadFullBox(
-            movie, table ? FindBox(movie, table->dataStart, table->end, "stts") : std::nullopt);
-        times && times->data.size() >= 4) {
+    if (const auto times = inTable("stts"); times && times->data.size() >= 4) {
         const qint64 count =
             std::min<qint64>(BigEndian32(times->data, 0), (times->data.size() - 4) / 8);
         for (qint64 i = 0; i < count; ++i) {
@@ -157,8 +157,7 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
         read.sampleSeconds = double(sampleTime) / double(samples) / scale;
     // Read as signed whatever the version says, as writers of version 0 mean it.
     qint32 firstOffset = 0;
-    if (const auto offsets = ReadFullBox(
-            movie, table ? FindBox(movie, table->dataStart, table->end, "ctts") : std::nullopt);
+    if (const auto offsets = inTable("ctts");
         offsets && offsets->data.size() >= 12 && BigEndian32(offsets->data, 0) > 0)
         firstOffset = static_cast<qint32>(BigEndian32(offsets->data, 8));
 

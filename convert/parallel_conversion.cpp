@@ -143,7 +143,7 @@ ParallelConversion::Start ParallelConversion::decide(const QString& source, cons
         encoder->partial = partial.path;
         StartResult started;
         if (encoder->plan.decodeSound) {
-            const PartialOutput sound = CreatePartialOutput(output, QStringLiteral(".wav"));
+            const PartialOutput sound = CreateSoundFile(output);
             if (!sound.path.isEmpty()) {
                 started = ChildProcess::start(
                     m_soundDecoder,
@@ -163,9 +163,7 @@ ParallelConversion::Start ParallelConversion::decide(const QString& source, cons
             encoder->plan.decodeSound = encoder->decoding;
         }
         if (!encoder->decoding)
-            started = ChildProcess::start(
-                m_request.encoder, PlannedEncoderArguments(source, partial.path, encoder->plan),
-                {.captureOutput = m_request.watchProgress, .ownProcessGroup = true});
+            started = startEncoder(*encoder);
         if (started.process) {
             rules.started(source, output);
             encoder->child = std::move(started.process);
@@ -214,22 +212,25 @@ void ParallelConversion::watch(std::unique_ptr<Encoder> encoder) {
         progressChanged();
 }
 
+StartResult ParallelConversion::startEncoder(const Encoder& encoder) const {
+    return ChildProcess::start(
+        m_request.encoder,
+        PlannedEncoderArguments(encoder.source, encoder.partial, encoder.plan, encoder.sound),
+        {.captureOutput = m_request.watchProgress, .ownProcessGroup = true});
+}
+
 bool ParallelConversion::encodeDecoded(Encoder& encoder, RunOutcome& outcome) {
     const RunOutcome decoded = OutcomeOf(encoder.child->readStatus());
     encoder.endWatch.reset();
     encoder.statusPoll.reset();
     encoder.child.reset();
     encoder.decoding = false;
-    if (decoded.kind != RunOutcome::Kind::Exited || decoded.detail != 0 ||
-        QFile(encoder.sound).size() == 0) {
+    if (!SoundDecodedWell(decoded, encoder.sound)) {
         RemoveSoundFile(encoder.sound);
         encoder.sound.clear();
         encoder.plan.decodeSound = false;
     }
-    StartResult started = ChildProcess::start(
-        m_request.encoder,
-        PlannedEncoderArguments(encoder.source, encoder.partial, encoder.plan, encoder.sound),
-        {.captureOutput = m_request.watchProgress, .ownProcessGroup = true});
+    StartResult started = startEncoder(encoder);
     if (!started.process) {
         outcome = StartFailureOutcome(started.error);
         return false;

@@ -3,6 +3,7 @@
 #include "convert/batch_host.h"
 #include "convert/encoder_runner.h"
 #include "convert/file_end.h"
+#include "platform/process_launcher.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -82,6 +83,8 @@ private:
     Start decide(const QString& source, const QString& output);
     // Runs the file's started program, its sound decoder or its encoder, until it ends.
     void watch(std::unique_ptr<Encoder> encoder);
+    // Starts the file's encoder on its partial output, with its decoded sound if it has one.
+    StartResult startEncoder(const Encoder& encoder) const;
     // Starts the encoder of a file whose sound decoder ended; false when it could not start,
     // with outcome saying why.
     bool encodeDecoded(Encoder& encoder, RunOutcome& outcome);

@@ -1,22 +1,28 @@
 #include "convert/sound_decoding.h"
 
-#include "convert/partial_output.h"
-
 #include <QFile>
 
 QString DecodeSound(const QString& source, const QString& output, const QString& decoder,
                     ConversionPlan& plan, const RunToEnd& run) {
-    const PartialOutput sound = CreatePartialOutput(output, QStringLiteral(".wav"));
+    const PartialOutput sound = CreateSoundFile(output);
     if (!sound.path.isEmpty()) {
-        const RunOutcome outcome =
-            run(decoder, SoundDecoderArguments(source, sound.path, plan.soundShift));
-        if (outcome.kind == RunOutcome::Kind::Exited && outcome.detail == 0 &&
-            QFile(sound.path).size() > 0)
+        if (SoundDecodedWell(
+                run(decoder, SoundDecoderArguments(source, sound.path, plan.soundShift)),
+                sound.path))
             return sound.path;
         QFile::remove(sound.path);
     }
     plan.decodeSound = false;
     return {};
+}
+
+PartialOutput CreateSoundFile(const QString& output) {
+    return CreatePartialOutput(output, QStringLiteral(".wav"));
+}
+
+bool SoundDecodedWell(const RunOutcome& outcome, const QString& sound) {
+    return outcome.kind == RunOutcome::Kind::Exited && outcome.detail == 0 &&
+           QFile(sound).size() > 0;
 }
 
 void RemoveSoundFile(const QString& sound) {

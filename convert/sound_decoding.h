@@ -2,6 +2,7 @@
 
 #include "convert/conversion_plan.h"
 #include "convert/encoder_runner.h"
+#include "convert/partial_output.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,11 @@ using RunToEnd = std::function<RunOutcome(const QString& program, const QStringL
 // the answer is empty text: the encoder then converts the file as it would without a decoder.
 QString DecodeSound(const QString& source, const QString& output, const QString& decoder,
                     ConversionPlan& plan, const RunToEnd& run);
+
+// A new, empty file beside output for its decoded sound, as "clip.avi.k3Xz9q.wav".
+PartialOutput CreateSoundFile(const QString& output);
+// True when the sound decoder ended well and wrote sound into the file at sound.
+bool SoundDecodedWell(const RunOutcome& outcome, const QString& sound);
 
 // Removes a file of decoded sound once its encoder has ended; nothing for empty text.
 void RemoveSoundFile(const QString& sound);
