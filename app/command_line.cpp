@@ -50,9 +50,9 @@ int JobsAllowed(int jobs) {
     if (allowedJobs >= jobs)
         return jobs;
     std::fprintf(stderr,
-                 "reelwright-converter: running %d encoders at once, not %d: the limit on "
+                 "reelwright-converter: running %d %s at once, not %d: the limit on "
                  "open files allows no more\n",
-                 allowedJobs, jobs);
+                 allowedJobs, allowedJobs == 1 ? "encoder" : "encoders", jobs);
     return allowedJobs;
 }
 

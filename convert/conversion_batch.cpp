@@ -2,15 +2,17 @@
 
 #include "common/error_report.h"
 #include "convert/batch_host.h"
-#include "convert/conversion_plan.h"
-#include "convert/file_rules.h"
+#include "convert/conversion_scheduler.h"
+#include "convert/encoder_wait.h"
 #include "convert/progress_sink.h"
 #include "convert/sound_decoding.h"
 #include "platform/event_pump.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <cmath>
+#include <optional>
 
 QString EncoderPath(const QString& programFolder, PathStyle style) {
     const QString name =
@@ -31,10 +33,11 @@ QString AsFileOperand(const QString& path) {
     return QStringLiteral("./") + path;
 }
 
-QStringList EncoderArguments(const QString& source, const QString& output) {
-    return {QStringLiteral("-oac"), QStringLiteral("pcm"), QStringLiteral("-ovc"),
-            QStringLiteral("copy"), AsFileOperand(source), QStringLiteral("-o"),
-            AsFileOperand(output)};
+QStringList EncoderArguments(const QString& source, const QString& output,
+                             const QStringList& options) {
+    return QStringList{QStringLiteral("-oac"), QStringLiteral("pcm"), QStringLiteral("-ovc"),
+                       QStringLiteral("copy")}
+           << options << AsFileOperand(source) << QStringLiteral("-o") << AsFileOperand(output);
 }
 
 QString OutputInFolder(const QString& folder, const QString& output, PathStyle style) {
@@ -57,16 +60,29 @@ QString OutputFor(const QString& source, const OutputChoice& choice) {
 }
 
 namespace {
-// One run of "Start Converting". Every step is guarded under the button's handler: a failing
-// step is reported with its number and the run goes on with the next step.
-class WindowBatch {
+// One run of "Start Converting", as the front end of a scheduler that runs one job at a time.
+// Every step is guarded under the button's handler: a failing step is reported with its number
+// and the run goes on with the next step.
+class WindowBatch : public SchedulerFrontEnd {
 public:
     explicit WindowBatch(const BatchContext& context)
         : m_context(context), m_host(context.host),
           m_guard(context.prompts, FormLocation(QStringLiteral("PushButton2_Click"))),
-          m_bar(m_host.progress()) {}
+          m_bar(m_host.progress()) {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
+    }
 
-    void run();
+    BatchReport run();
+
+    qsizetype entryCount() const override { return m_total; }
+    std::optional<QString> sourceAt(qsizetype position) override;
+    QString prepare(const QString& source, OutputChoice& choice) override;
+    OutputChoice outputChoice() const override { return m_host.outputChoice(); }
+    const QStringList& entries() const override { return m_host.listedFiles(); }
+    quint64 listRevision() const override { return m_host.listRevision(); }
+    void jobStarted(ConversionJob& job) override;
+    void jobEnded(ConversionJob& job) override;
+    void entryEnded(const FileEnd& end) override;
 
 private:
     // Read afresh at each use: entries may be removed while the encoder runs.
@@ -74,15 +90,10 @@ private:
     // True when there are files, somewhere to put their outputs and an encoder; the user is
     // told what is missing.
     bool ready();
-    void convertEntry(int position);
     // Where source's output goes under the save option as it stands now; choice is that option.
     QString outputOf(const QString& source, OutputChoice& choice);
-    // Refuses the output or runs the encoder, after the sound decoder when the plan has one,
-    // and waits for its end, which the report takes in.
-    void convertFile(const QString& source, const QString& output, const OutputChoice& choice,
-                     const QString& program, ConversionPlan plan);
-    // Runs program to its end while the window stays live and the bar shows the wait.
-    RunOutcome runAndWait(const QString& program, const QStringList& arguments);
+    // One poll of the wait for the running file's encoder, shown on the bar.
+    void poll();
     // Takes the busy sign down, resets the bar and tells how the batch went.
     void finish();
 
@@ -91,22 +102,31 @@ private:
     GuardedProcedure m_guard;
     ProgressSink& m_bar;
     BatchReport m_report;
-    FileRules m_rules;
-    const QString m_soundDecoder = FindSoundDecoder();
+    qsizetype m_total = 0;
+    // The position of the entry being readied, from 1.
+    int m_position = 0;
+    // The wait of the running file; gone once its display failed.
+    std::optional<EncoderWait> m_wait;
+    // How many files have started; tells one file's wait from the next one's.
+    int m_started = 0;
+    QTimer m_poll;
 };
 
-void WindowBatch::run() {
+BatchReport WindowBatch::run() {
     if (m_guard.test(100, [&] { return m_context.isConverting; }))
-        return;
+        return m_report;
     m_guard.step(102, [&] { m_context.isConverting = true; });
     if (ready()) {
-        int total = 0;
-        m_guard.step(108, [&] { total = listedCount(); });
-        for (int position = 1; position <= total; ++position)
-            convertEntry(position);
+        m_guard.step(108, [&] { m_total = listedCount(); });
+        ConversionScheduler scheduler(
+            *this,
+            {.encoder = EncoderPath(m_context.programFolder), .soundDecoder = FindSoundDecoder()},
+            1);
+        scheduler.run();
         finish();
     }
     m_guard.step(154, [&] { m_context.isConverting = false; });
+    return m_report;
 }
 
 bool WindowBatch::ready() {
@@ -135,35 +155,25 @@ bool WindowBatch::ready() {
     return true;
 }
 
-void WindowBatch::convertEntry(int position) {
+std::optional<QString> WindowBatch::sourceAt(qsizetype index) {
+    const int position = static_cast<int>(index) + 1;
     m_guard.step(110, [&] { m_host.showBusy(true); });
     // An entry removed since the batch began is skipped; nothing stands in for it.
-    bool present = false;
-    QString source;
+    std::optional<QString> source;
     m_guard.step(112, [&] {
-        present = position <= listedCount();
-        if (present)
+        if (position <= listedCount())
             source = m_host.listedFiles().at(position - 1);
     });
-    if (!present)
-        return;
-    // A source listed again is converted once; a failed one is named once.
-    const FileRules::Earlier earlier = m_rules.earlier(source);
-    if (earlier == FileRules::Earlier::Converted)
-        m_report.add(m_rules.repeated(source, {}));
-    if (earlier != FileRules::Earlier::None)
-        return;
-    m_guard.step(114, [&] { m_bar.setPosition(BarPositionFor(position, listedCount())); });
+    m_position = position;
+    return source;
+}
+
+QString WindowBatch::prepare(const QString& source, OutputChoice& choice) {
+    m_guard.step(114, [&] { m_bar.setPosition(BarPositionFor(m_position, listedCount())); });
     m_guard.step(
         116, [&] { m_bar.setCaption(QStringLiteral("Processing: ") + GetFileNamePart(source)); });
     m_guard.step(118, PumpEvents);
-    OutputChoice choice;
-    const QString output = outputOf(source, choice);
-    QString program;
-    m_guard.step(132, [&] { program = EncoderPath(m_context.programFolder); });
-    ConversionPlan plan;
-    m_guard.step(134, [&] { plan = PlanFor(source, !m_soundDecoder.isEmpty()); });
-    m_guard.step(138, [&] { convertFile(source, output, choice, program, plan); });
+    return outputOf(source, choice);
 }
 
 QString WindowBatch::outputOf(const QString& source, OutputChoice& choice) {
@@ -182,47 +192,44 @@ QString WindowBatch::outputOf(const QString& source, OutputChoice& choice) {
     return output;
 }
 
-void WindowBatch::convertFile(const QString& source, const QString& output,
-                              const OutputChoice& choice, const QString& program,
-                              ConversionPlan plan) {
-    ++m_report.handled;
-    const QString refused =
-        m_rules.refusal(source, output, choice, m_host.listedFiles(), m_host.listRevision());
-    if (!refused.isEmpty()) {
-        m_report.add(m_rules.failed(source, output, refused));
-        return;
-    }
-    if (!plan.hasPicture) {
-        m_report.add(m_rules.failed(source, output, NoPictureReason()));
-        return;
-    }
-    m_rules.started(source, output);
-    RunOutcome outcome;
-    QString sound;
-    try {
-        if (plan.decodeSound)
-            sound = DecodeSound(source, output, m_soundDecoder, plan,
-                                [this](const QString& decoder, const QStringList& arguments) {
-                                    return runAndWait(decoder, arguments);
-                                });
-        outcome = runAndWait(program, PlannedEncoderArguments(source, output, plan, sound));
-    } catch (...) {
-        RemoveSoundFile(sound);
-        m_report.add(
-            m_rules.failed(source, output, QStringLiteral("the wait for the encoder failed")));
-        throw;
-    }
-    RemoveSoundFile(sound);
-    m_report.add(m_rules.ended(source, output, outcome, {}, plan));
+void WindowBatch::jobStarted(ConversionJob&) {
+    ++m_started;
+    m_guard.step(138, [&] { m_wait.emplace(m_bar, listedCount()); });
+    if (m_wait)
+        m_poll.start(EncoderWait::PollInterval);
 }
 
-RunOutcome WindowBatch::runAndWait(const QString& program, const QStringList& arguments) {
-    return RunAndWait({.program = program,
-                       .arguments = arguments,
-                       .progress = &m_bar,
-                       .baseText = m_bar.caption(),
-                       .startPosition = m_bar.position(),
-                       .itemCount = listedCount()});
+void WindowBatch::poll() {
+    // Held while the poll runs: a failure's report lets events through, this timer's among them.
+    m_poll.stop();
+    const int file = m_started;
+    bool shown = false;
+    m_guard.step(138, [&] {
+        m_wait->poll();
+        shown = true;
+    });
+    // The file may have ended, and the next begun, while its failure was told.
+    if (file != m_started)
+        return;
+    // A wait whose display failed is told once; its encoder goes on and its file is decided
+    // when it ends, as any other.
+    if (shown)
+        m_poll.start();
+    else
+        m_wait.reset();
+}
+
+void WindowBatch::jobEnded(ConversionJob&) {
+    m_poll.stop();
+    if (m_wait)
+        m_guard.step(138, [&] { m_wait->end(); });
+    m_wait.reset();
+}
+
+void WindowBatch::entryEnded(const FileEnd& end) {
+    if (end.kind != FileEnd::Kind::Repeated)
+        ++m_report.handled;
+    m_report.add(end);
 }
 
 void WindowBatch::finish() {
@@ -233,6 +240,6 @@ void WindowBatch::finish() {
 }
 } // namespace
 
-void RunConversionBatch(const BatchContext& context) {
-    WindowBatch(context).run();
+BatchReport RunConversionBatch(const BatchContext& context) {
+    return WindowBatch(context).run();
 }

@@ -3,7 +3,6 @@
 #include "common/path_helpers.h"
 #include "convert/batch_host.h"
 #include "convert/batch_report.h"
-#include "convert/encoder_runner.h"
 
 #include <QList>
 #include <QString>
@@ -17,13 +16,15 @@ struct BatchContext {
     BatchHost& host;
     // For the error report of a failed step.
     Prompts& prompts;
+    // The folder of the program, which holds the encoder too.
     QString programFolder;
     // True while a batch runs; keeps a second batch from starting inside it.
     bool& isConverting;
 };
 
-// "Start Converting": converts every listed file with the encoder, one after the other.
-void RunConversionBatch(const BatchContext& context);
+// "Start Converting": converts every listed file with the encoder, one after the other, and
+// answers what the batch told at its end.
+BatchReport RunConversionBatch(const BatchContext& context);
 
 // The rules of the batch that need no window.
 
@@ -31,8 +32,9 @@ void RunConversionBatch(const BatchContext& context);
 QString EncoderPath(const QString& programFolder, PathStyle style = NativePathStyle);
 // True when the encoder is a file that can be run.
 bool CanRunEncoder(const QString& encoderPath);
-// The encoder's arguments: audio to PCM, video copied, from source to output.
-QStringList EncoderArguments(const QString& source, const QString& output);
+// The encoder's arguments: audio to PCM, video copied, with options, from source to output.
+QStringList EncoderArguments(const QString& source, const QString& output,
+                             const QStringList& options = {});
 // A path as an operand that no program can take for an option or for anything but a file.
 QString AsFileOperand(const QString& path);
 // The output named like output, placed in folder: folder, two separators and the name, with

@@ -3,7 +3,6 @@
 #include "convert/byte_source.h"
 #include "convert/conversion_batch.h"
 
-#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
@@ -32,11 +31,6 @@ QString StandardVideoTag(const QByteArray& sampleEntry) {
     return {};
 }
 
-// A file name as the sound decoder reads it: "file:" keeps any name from being read as the
-// address of another kind of input.
-QString DecoderFileName(const QString& path) {
-    return QStringLiteral("file:") + path;
-}
 } // namespace
 
 QString NoPictureReason() {
@@ -77,38 +71,17 @@ ConversionPlan PlanFor(const QString& source, bool canDecodeSound) {
     return PlanConversion(movie, canDecodeSound);
 }
 
-QString FindSoundDecoder() {
-    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-}
-
 QStringList PlannedEncoderArguments(const QString& source, const QString& output,
                                     const ConversionPlan& plan, const QString& soundFile) {
-    QStringList arguments = EncoderArguments(source, output);
-    // The options go before the source, which EncoderArguments puts fourth from the end.
-    const qsizetype at = arguments.size() - 3;
     QStringList options;
-    if (plan.decodeSound && !soundFile.isEmpty())
+    if (!soundFile.isEmpty())
         // The decoded sound is already lined up with the picture: the encoder must neither
         // drop nor repeat frames to move one against the other.
         options << QStringLiteral("-mc") << QStringLiteral("0") << QStringLiteral("-noskip")
                 << QStringLiteral("-audiofile") << AsFileOperand(soundFile);
     if (!plan.videoTag.isEmpty())
         options << QStringLiteral("-ffourcc") << plan.videoTag;
-    for (qsizetype i = 0; i < options.size(); ++i)
-        arguments.insert(at + i, options[i]);
-    return arguments;
-}
-
-QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift) {
-    return {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-            QStringLiteral("error"), QStringLiteral("-y"),
-            // Times as the source gives them, so that the shift alone sets where sound starts.
-            QStringLiteral("-copyts"), QStringLiteral("-itsoffset"), QString::number(shift, 'f', 6),
-            QStringLiteral("-i"), DecoderFileName(source), QStringLiteral("-map"),
-            QStringLiteral("0:a:0"), QStringLiteral("-af"),
-            QStringLiteral("aresample=async=1:first_pts=0"), QStringLiteral("-c:a"),
-            QStringLiteral("pcm_s16le"), QStringLiteral("-f"), QStringLiteral("wav"),
-            DecoderFileName(sound)};
+    return EncoderArguments(source, output, options);
 }
 
 bool SoundCutShort(double expected, double got) {

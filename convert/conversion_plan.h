@@ -39,16 +39,11 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
 // The plan for the source file at path.
 ConversionPlan PlanFor(const QString& source, bool canDecodeSound);
 
-// The sound decoder (ffmpeg) found on the search path, or empty text.
-QString FindSoundDecoder();
-
-// The encoder's arguments for a planned conversion; soundFile is the decoded sound when the
-// plan decodes it. For a plan that changes nothing they are EncoderArguments' own.
+// The encoder's arguments for a planned conversion; soundFile is the decoded sound, or empty
+// text when there is none (the plan did not decode it, or the decoding failed). For a plan that
+// changes nothing they are EncoderArguments' own.
 QStringList PlannedEncoderArguments(const QString& source, const QString& output,
                                     const ConversionPlan& plan, const QString& soundFile = {});
-// The sound decoder's arguments: the source's first sound track, shifted by shift seconds and
-// padded with silence or cut so that it starts at time 0, as a 16-bit PCM WAV file at sound.
-QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift);
 
 // True when an AVI holding got seconds of sound holds much less than expected seconds: more
 // than half a second and a tenth of it short. No whole conversion comes that short.

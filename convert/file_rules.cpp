@@ -3,28 +3,12 @@
 #include "common/path_helpers.h"
 #include "convert/avi_file.h"
 #include "convert/mp4_file.h"
+#include "platform/file_operations.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-QString SystemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Empty text when the file at path can be opened for reading, or why it cannot.
-QString ReadRefusal(const QString& path) {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return SystemError(errno);
-    ::close(descriptor);
-    return {};
-}
 // Why the source cannot be converted before the encoder is asked, or empty text.
 QString SourceRefusal(const QString& source) {
     if (!QFileInfo::exists(source))
@@ -35,11 +19,58 @@ QString SourceRefusal(const QString& source) {
 // Why no file can be written in the output's folder, or empty text.
 QString FolderWriteRefusal(const QString& output) {
     const QString folder = QFileInfo(output).absolutePath();
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+    const int error = FolderWriteError(folder);
+    if (error == 0)
         return {};
-    const int error = errno;
     return QStringLiteral("its output folder %1 cannot be written to (%2)")
-        .arg(folder, SystemError(error));
+        .arg(folder, SystemErrorText(error));
+}
+
+// Why the encoder's run failed, or empty text when it ended well.
+QString EncoderRunReason(const RunOutcome& outcome) {
+    switch (outcome.kind) {
+    case RunOutcome::Kind::NotStarted:
+        return QStringLiteral("the encoder could not be started (%1)")
+            .arg(SystemErrorText(outcome.detail));
+    case RunOutcome::Kind::Signalled:
+        return QStringLiteral("the encoder was stopped by signal %1 (%2)")
+            .arg(outcome.detail)
+            .arg(QString::fromLocal8Bit(strsignal(outcome.detail)));
+    case RunOutcome::Kind::Unknown:
+        return QStringLiteral("the encoder's result could not be read");
+    case RunOutcome::Kind::Exited:
+        break;
+    }
+    if (outcome.detail != 0)
+        return QStringLiteral("the encoder failed with exit code %1").arg(outcome.detail);
+    return {};
+}
+
+// Why the file the encoder wrote did not take its final name, or empty text when it did.
+QString WrittenFileReason(const JobReport& report, const QString& partial, const QString& output) {
+    const QString folder = QFileInfo(output).absolutePath();
+    switch (report.written) {
+    case WrittenFile::Missing:
+        if (report.diskFull)
+            return QStringLiteral("the encoder could not write its output: the disk holding %1 "
+                                  "is full")
+                .arg(folder);
+        return QStringLiteral("the encoder wrote no output file");
+    case WrittenFile::Unreadable:
+        return QStringLiteral("the output %1 could not be read to check it: %2")
+            .arg(output, SystemErrorText(report.readError));
+    case WrittenFile::Incomplete:
+        if (report.diskFull)
+            return QStringLiteral("the output %1 is incomplete: the disk holding it is full")
+                .arg(output);
+        return QStringLiteral("the output %1 is incomplete (is the disk full?)").arg(output);
+    case WrittenFile::Whole:
+        break;
+    }
+    if (report.renameError != 0)
+        return QStringLiteral("its output %1 could not be given its name %2 (%3)")
+            .arg(partial, output, SystemErrorText(report.renameError));
+    return {};
 }
 } // namespace
 
@@ -72,36 +103,17 @@ QString OutputKindRefusal(const QString& output) {
     return QStringLiteral("its output %1 is not a plain file; nothing was written").arg(output);
 }
 
-QString EncoderFailureReason(const RunOutcome& outcome, const QString& written,
-                             const QString& output) {
-    const QString named = output.isEmpty() ? written : output;
-    switch (outcome.kind) {
-    case RunOutcome::Kind::NotStarted:
-        return QStringLiteral("the encoder could not be started (%1)")
-            .arg(SystemError(outcome.detail));
-    case RunOutcome::Kind::Signalled:
-        return QStringLiteral("the encoder was stopped by signal %1 (%2)")
-            .arg(outcome.detail)
-            .arg(QString::fromLocal8Bit(strsignal(outcome.detail)));
-    case RunOutcome::Kind::Unknown:
-        return QStringLiteral("the encoder's result could not be read");
-    case RunOutcome::Kind::Exited:
-        break;
-    }
-    if (outcome.detail != 0)
-        return QStringLiteral("the encoder failed with exit code %1").arg(outcome.detail);
-    const QFileInfo file(written);
-    if (!file.isFile() || file.size() == 0)
-        return QStringLiteral("the encoder wrote no output file");
-    // The encoder ends well even when the disk filled up under it; only a whole file counts.
-    if (!CheckFileBytes(written, IsWholeAvi)) {
-        const QString unreadable = ReadRefusal(written);
-        if (!unreadable.isEmpty())
-            return QStringLiteral("the output %1 could not be read to check it: %2")
-                .arg(named, unreadable);
-        return QStringLiteral("the output %1 is incomplete (is the disk full?)").arg(named);
-    }
-    return {};
+QString JobFailureReason(const JobReport& report, const QString& partial, const QString& output) {
+    QString reason = EncoderRunReason(report.encoder);
+    if (reason.isEmpty())
+        reason = WrittenFileReason(report, partial, output);
+    else if (report.diskFull)
+        reason +=
+            QStringLiteral("; the disk holding %1 is full").arg(QFileInfo(output).absolutePath());
+    if (!reason.isEmpty() && report.removeError != 0)
+        reason += QStringLiteral("; its partial file %1 could not be removed (%2)")
+                      .arg(partial, SystemErrorText(report.removeError));
+    return reason;
 }
 
 QString OutputFolderRefusal(const QString& folderText) {
@@ -110,15 +122,25 @@ QString OutputFolderRefusal(const QString& folderText) {
     return QStringLiteral("the output folder \"%1\" does not exist").arg(folderText);
 }
 
-bool ConvertedWithoutSound(const QString& source, const QString& output) {
-    return CheckFileBytes(source, Mp4HasSoundTrack) && !CheckFileBytes(output, AviHasSoundStream);
-}
-
 bool AlreadyConverted(const QString& source, const QString& output) {
     const QFileInfo converted(output);
     return converted.isFile() && converted.size() > 0 &&
            converted.lastModified() >= QFileInfo(source).lastModified() &&
            CheckFileBytes(output, IsWholeAvi);
+}
+
+void FileRules::TellSound(FileEnd& end, const ConversionPlan& plan, bool outOfStep) {
+    // The output's header is read once; the source only when the output holds no sound.
+    std::optional<double> sound;
+    CheckFileBytes(end.output, [&sound](const ByteSource& file) {
+        sound = AviSoundSeconds(file);
+        return true;
+    });
+    end.withoutSound = !sound && CheckFileBytes(end.source, Mp4HasSoundTrack);
+    if (sound && plan.soundSeconds > 0) {
+        end.soundCut = SoundCutShort(plan.soundSeconds, *sound);
+        end.outOfStep = outOfStep;
+    }
 }
 
 FileRules::Earlier FileRules::earlier(const QString& source) const {
@@ -182,29 +204,20 @@ void FileRules::stopRunning(const QString& source) {
     std::erase_if(m_running, [&source](const Running& file) { return file.source == source; });
 }
 
-FileEnd FileRules::ended(const QString& source, const QString& output, const RunOutcome& outcome,
-                         const QString& written, const ConversionPlan& plan) {
+FileEnd FileRules::ended(const QString& source, const QString& output, const QString& partial,
+                         const JobReport& report, const ConversionPlan& plan) {
     const auto running =
         std::find_if(m_running.begin(), m_running.end(),
                      [&source](const Running& file) { return file.source == source; });
-    // The other names of a file the output stood on stay claimed too, whether the encoder wrote
-    // that file in place, as the window has it do, or a new file took over the name.
+    // The other names of a file the output stood on stay claimed too, now that a new file has
+    // taken over the name.
     std::optional<FileIdentity> formerOutput;
     if (running != m_running.end()) {
         formerOutput = running->sharedOutput;
         m_running.erase(running);
     }
 
-    const QString writtenPath = written.isEmpty() ? output : written;
-    QString reason = EncoderFailureReason(outcome, writtenPath, output);
-    if (writtenPath != output) {
-        if (reason.isEmpty() && std::rename(QFile::encodeName(writtenPath).constData(),
-                                            QFile::encodeName(output).constData()) != 0)
-            reason = QStringLiteral("its output could not be given its name %1 (%2)")
-                         .arg(output, SystemError(errno));
-        if (!reason.isEmpty())
-            QFile::remove(writtenPath);
-    }
+    QString reason = JobFailureReason(report, partial, output);
     // A source taken away while the encoder read it makes the encoder fail.
     if (!reason.isEmpty() && !QFileInfo::exists(source))
         reason = SourceRefusal(source);
@@ -215,18 +228,8 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const Run
     if (formerOutput)
         m_claimed.addFile(*formerOutput);
     m_converted.add(source);
-    // The output's header is read once; the source only when the output holds no sound.
-    std::optional<double> sound;
-    CheckFileBytes(output, [&sound](const ByteSource& file) {
-        sound = AviSoundSeconds(file);
-        return true;
-    });
     FileEnd end{FileEnd::Kind::Converted, source, output, {}};
-    end.withoutSound = !sound && CheckFileBytes(source, Mp4HasSoundTrack);
-    if (sound && plan.soundSeconds > 0) {
-        end.soundCut = SoundCutShort(plan.soundSeconds, *sound);
-        end.outOfStep = plan.startsApart && !plan.decodeSound;
-    }
+    TellSound(end, plan, plan.startsApart && !report.soundDecoded);
     return end;
 }
 
@@ -236,10 +239,14 @@ FileEnd FileRules::failed(const QString& source, const QString& output, const QS
     return {FileEnd::Kind::Failed, source, output, reason, false};
 }
 
-FileEnd FileRules::skipped(const QString& source, const QString& output) {
+FileEnd FileRules::skipped(const QString& source, const QString& output,
+                           const ConversionPlan& plan) {
     m_claimed.add(output);
     m_converted.add(source);
-    return {FileEnd::Kind::Skipped, source, output, {}, ConvertedWithoutSound(source, output)};
+    FileEnd end{FileEnd::Kind::Skipped, source, output, {}};
+    // Whether it was lined up when it was made is not known; its lengths still tell.
+    TellSound(end, plan, false);
+    return end;
 }
 
 FileEnd FileRules::repeated(const QString& source, const QString& output) const {

@@ -2,9 +2,9 @@
 
 #include "convert/batch_host.h"
 #include "convert/conversion_plan.h"
-#include "convert/encoder_runner.h"
 #include "convert/file_end.h"
 #include "convert/file_identity.h"
+#include "convert/job_command.h"
 #include "convert/listed_files.h"
 #include "convert/seen_files.h"
 
@@ -44,19 +44,18 @@ public:
     // Records that the encoder now writes source's output. Call before it starts writing.
     void started(const QString& source, const QString& output);
 
-    // Decides how a started file ended: the encoder's outcome, then the whole written file.
-    // written is where the encoder wrote, output its final name: when they differ, a whole file
-    // is renamed to output and anything else is removed, so that no cut file ever stands under
-    // output and an older file there survives a failure. plan is how it was converted, against
-    // which the output's sound is checked.
-    FileEnd ended(const QString& source, const QString& output, const RunOutcome& outcome,
-                  const QString& written = {}, const ConversionPlan& plan = {});
+    // Decides how a started file ended, from its supervisor's report: output is its final name,
+    // which a whole file has taken; partial is where the encoder wrote. plan is how it was
+    // converted, against which the output's sound is checked.
+    FileEnd ended(const QString& source, const QString& output, const QString& partial,
+                  const JobReport& report, const ConversionPlan& plan);
     // Records a file that failed before or without its encoder ending, for reason.
     FileEnd failed(const QString& source, const QString& output, const QString& reason);
     // The end of an entry whose source an earlier entry converted.
     FileEnd repeated(const QString& source, const QString& output) const;
-    // Records a source whose output already stands converted, which is kept as if written now.
-    FileEnd skipped(const QString& source, const QString& output);
+    // Records a source whose output already stands converted, which is kept as if written now;
+    // plan is the source's, against which the output's sound is checked.
+    FileEnd skipped(const QString& source, const QString& output, const ConversionPlan& plan);
 
 private:
     struct Running {
@@ -68,6 +67,9 @@ private:
         std::optional<FileIdentity> sharedOutput;
     };
     void stopRunning(const QString& source);
+    // Says in end what its output's sound lacks against the source's, as planned by plan;
+    // outOfStep when sound and picture were left apart.
+    static void TellSound(FileEnd& end, const ConversionPlan& plan, bool outOfStep);
 
     ListedFiles m_listed;
     SeenFiles m_claimed;
@@ -81,16 +83,14 @@ QString OwnSourceRefusal(const QString& source, const QString& output);
 // The reason to refuse an output path at which something other than a plain file stands, or
 // empty text.
 QString OutputKindRefusal(const QString& output);
-// Why a file could not be converted, or empty text when it could: it did not start or end
-// well, or the file it wrote is missing, empty, unreadable or not a whole AVI file. The reason
-// names that file as output, which is written when empty.
-QString EncoderFailureReason(const RunOutcome& outcome, const QString& written,
-                             const QString& output = {});
+// Why a file could not be converted, from its supervisor's report, or empty text when it was:
+// the encoder did not start or end well, or the file it wrote at partial is missing, unreadable,
+// not a whole AVI, or could not take its final name output. A partial file left behind is named
+// too.
+QString JobFailureReason(const JobReport& report, const QString& partial, const QString& output);
 // The reason to refuse a file when the folder text of "Save results to this folder" names no
 // folder, or empty text.
 QString OutputFolderRefusal(const QString& folderText);
 // True when output is a whole AVI file no older than source: a conversion of it that need not
 // be done again.
 bool AlreadyConverted(const QString& source, const QString& output);
-// True when the source has a sound track and its converted output has none.
-bool ConvertedWithoutSound(const QString& source, const QString& output);

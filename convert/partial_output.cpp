@@ -1,10 +1,11 @@
 #include "convert/partial_output.h"
 
+#include "platform/file_operations.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 // Names taken by others are passed over; this many tries cannot all meet one by chance.
@@ -18,7 +19,27 @@ QString RandomLettersText() {
         text += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
     return text;
 }
+
+// The longest start of name whose encoded bytes fit in bytes, cut between characters.
+QString FittingStart(const QString& name, qsizetype bytes) {
+    QString start = name;
+    while (!start.isEmpty() && QFile::encodeName(start).size() > bytes) {
+        start.chop(1);
+        if (!start.isEmpty() && start.back().isHighSurrogate())
+            start.chop(1);
+    }
+    return start;
+}
 } // namespace
+
+QString PartialName(const QString& output, const QString& marker) {
+    const qsizetype slash = output.lastIndexOf(QLatin1Char('/'));
+    const QString folder = output.left(slash + 1);
+    const QString name = output.mid(slash + 1);
+    const QString ending = QLatin1Char('.') + marker;
+    return folder + FittingStart(name, MaxFileNameBytes - QFile::encodeName(ending).size()) +
+           ending;
+}
 
 PartialOutput CreatePartialOutput(const QString& output) {
     return CreatePartialOutput(output, QStringLiteral(".part"));
@@ -27,16 +48,12 @@ PartialOutput CreatePartialOutput(const QString& output) {
 PartialOutput CreatePartialOutput(const QString& output, const QString& ending) {
     int error = EEXIST;
     for (int i = 0; i < NameTries && error == EEXIST; ++i) {
-        const QString path = output + QLatin1Char('.') + RandomLettersText() + ending;
         // Made new, never through a link or over anything: the encoder then writes into a file
-        // that is ours. The mode is the usual one for a new file, as the umask has it.
-        const int descriptor = ::open(QFile::encodeName(path).constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            ::close(descriptor);
+        // that is ours.
+        const QString path = PartialName(output, RandomLettersText() + ending);
+        error = CreateNewFile(path);
+        if (error == 0)
             return {path, 0};
-        }
-        error = errno;
     }
     return {{}, error};
 }

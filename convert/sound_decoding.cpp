@@ -1,19 +1,30 @@
 #include "convert/sound_decoding.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
-QString DecodeSound(const QString& source, const QString& output, const QString& decoder,
-                    ConversionPlan& plan, const RunToEnd& run) {
-    const PartialOutput sound = CreateSoundFile(output);
-    if (!sound.path.isEmpty()) {
-        if (SoundDecodedWell(
-                run(decoder, SoundDecoderArguments(source, sound.path, plan.soundShift)),
-                sound.path))
-            return sound.path;
-        QFile::remove(sound.path);
-    }
-    plan.decodeSound = false;
-    return {};
+namespace {
+// A file name as the sound decoder reads it: "file:" keeps any name from being read as the
+// address of another kind of input.
+QString DecoderFileName(const QString& path) {
+    return QStringLiteral("file:") + path;
+}
+} // namespace
+
+QString FindSoundDecoder() {
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+
+QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift) {
+    return {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-y"),
+            // Times as the source gives them, so that the shift alone sets where sound starts.
+            QStringLiteral("-copyts"), QStringLiteral("-itsoffset"), QString::number(shift, 'f', 6),
+            QStringLiteral("-i"), DecoderFileName(source), QStringLiteral("-map"),
+            QStringLiteral("0:a:0"), QStringLiteral("-af"),
+            QStringLiteral("aresample=async=1:first_pts=0"), QStringLiteral("-c:a"),
+            QStringLiteral("pcm_s16le"), QStringLiteral("-f"), QStringLiteral("wav"),
+            DecoderFileName(sound)};
 }
 
 PartialOutput CreateSoundFile(const QString& output) {
@@ -21,11 +32,5 @@ PartialOutput CreateSoundFile(const QString& output) {
 }
 
 bool SoundDecodedWell(const RunOutcome& outcome, const QString& sound) {
-    return outcome.kind == RunOutcome::Kind::Exited && outcome.detail == 0 &&
-           QFile(sound).size() > 0;
-}
-
-void RemoveSoundFile(const QString& sound) {
-    if (!sound.isEmpty())
-        QFile::remove(sound);
+    return outcome.endedWell() && QFileInfo(sound).size() > 0;
 }

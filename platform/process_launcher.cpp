@@ -1,13 +1,8 @@
 #include "platform/process_launcher.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QSocketNotifier>
-#include <QTimer>
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -81,11 +76,11 @@ struct SpawnSettings {
 
     // Standard input and error on /dev/null, standard output on output or on /dev/null when
     // output is -1, and no other file of ours.
-    void routeStandardFiles(int output) {
+    void routeStandardFiles(int output, bool shareOutput) {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         if (output >= 0)
             posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-        else
+        else if (!shareOutput)
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         // The encoder must not hold on to any file of ours, such as the window system connection.
@@ -124,6 +119,15 @@ void RestoreChildEndSignal() {
     ::sigaction(SIGCHLD, &standard, nullptr);
 }
 
+// How a collected child ended; a stopped one counts as still running.
+ProcessStatus StatusOf(int status) {
+    if (WIFEXITED(status))
+        return {ProcessStatus::State::Exited, WEXITSTATUS(status)};
+    if (WIFSIGNALED(status))
+        return {ProcessStatus::State::Signalled, WTERMSIG(status)};
+    return {ProcessStatus::State::Running, 0};
+}
+
 int OpenPidfd(pid_t pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
@@ -142,7 +146,7 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
             return {nullptr, errno};
     }
     SpawnSettings settings;
-    settings.routeStandardFiles(output);
+    settings.routeStandardFiles(output, options.shareOutput);
     settings.startWithCleanSignals(options.ownProcessGroup);
 
     pid_t pid = 0;
@@ -152,6 +156,58 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
         if (output >= 0)
             ::close(output);
         return {nullptr, error};
+    }
+    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), output)), 0};
+}
+
+StartResult ChildProcess::startCopy(const std::function<QByteArray()>& body,
+                                    const StartOptions& options) {
+    RestoreChildEndSignal();
+    CollectEndedChildren();
+
+    int output = -1;
+    if (options.captureOutput) {
+        output = ::memfd_create("program-output", MFD_CLOEXEC);
+        if (output < 0)
+            return {nullptr, errno};
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        const int error = errno;
+        if (output >= 0)
+            ::close(output);
+        return {nullptr, error};
+    }
+    if (pid == 0) {
+        // Only this thread lives on in the copy; the other threads' locks it never touches.
+        if (options.ownProcessGroup)
+            ::setpgid(0, 0);
+        const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        ::dup2(nothing, STDIN_FILENO);
+        ::dup2(output >= 0 ? output : nothing, STDOUT_FILENO);
+        ::dup2(nothing, STDERR_FILENO);
+        // Nothing of ours is held on to by the copy, such as the window system connection,
+        // which must close when the window's process ends.
+        ::close_range(STDERR_FILENO + 1, ~0U, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        int status = 0;
+        try {
+            const QByteArray answer = body();
+            for (qsizetype written = 0; written < answer.size();) {
+                const ssize_t count = ::write(STDOUT_FILENO, answer.constData() + written,
+                                              static_cast<size_t>(answer.size() - written));
+                if (count < 0 && errno == EINTR)
+                    continue;
+                if (count <= 0)
+                    break;
+                written += count;
+            }
+        } catch (...) {
+            status = 70;
+        }
+        ::_exit(status);
     }
     return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), output)), 0};
 }
@@ -200,10 +256,7 @@ ProcessStatus ChildProcess::readStatus() {
         result = ::waitpid(m_pid, &status, WNOHANG);
     } while (result < 0 && errno == EINTR);
     if (result == m_pid) {
-        if (WIFEXITED(status))
-            m_status = {ProcessStatus::State::Exited, WEXITSTATUS(status)};
-        else if (WIFSIGNALED(status))
-            m_status = {ProcessStatus::State::Signalled, WTERMSIG(status)};
+        m_status = StatusOf(status);
     } else if (result < 0) {
         // Someone else collected it: it has ended, but how is lost.
         m_status = {ProcessStatus::State::Unknown, errno};
@@ -211,25 +264,25 @@ ProcessStatus ChildProcess::readStatus() {
     return m_status;
 }
 
-bool ChildProcess::hasEnded() const {
-    if (m_pidfd < 0)
-        return false;
-    pollfd watch{m_pidfd, POLLIN, 0};
-    return ::poll(&watch, 1, 0) > 0;
+ProcessStatus ChildProcess::waitForEnd() {
+    while (m_status.running()) {
+        int status = 0;
+        const pid_t result = ::waitpid(m_pid, &status, 0);
+        if (result == m_pid)
+            m_status = StatusOf(status);
+        else if (result < 0 && errno != EINTR) {
+            m_status = {ProcessStatus::State::Unknown, errno};
+        }
+    }
+    return m_status;
 }
 
-void ChildProcess::pause(int milliseconds) {
-    if (!m_status.running() || hasEnded())
-        return;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    std::optional<QSocketNotifier> endWatch;
-    if (m_pidfd >= 0) {
-        endWatch.emplace(m_pidfd, QSocketNotifier::Read);
-        QObject::connect(&*endWatch, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-    }
-    timer.start(milliseconds);
-    loop.exec();
+void KeepRunningThroughStopSignals() {
+    for (const int signal : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE})
+        ::signal(signal, SIG_IGN);
+}
+
+bool LacksResource(int startError) {
+    return startError == EAGAIN || startError == EMFILE || startError == ENFILE ||
+           startError == ENOMEM;
 }

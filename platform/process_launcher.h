@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <sys/types.h>
 
@@ -36,6 +37,9 @@ struct StartOptions {
     // Starts the program in a process group of its own, so that an interrupt typed at the
     // terminal reaches only us and we decide what becomes of the program.
     bool ownProcessGroup = false;
+    // Gives the program our own standard output, so that what it writes reaches whoever reads
+    // ours. Ignored with captureOutput.
+    bool shareOutput = false;
 };
 
 // One program started from an argument list, never through a shell. Its standard input,
@@ -46,6 +50,12 @@ class ChildProcess {
 public:
     static StartResult start(const QString& program, const QStringList& arguments,
                              const StartOptions& options = {});
+    // Runs body in a copy of this process that does nothing else and whose standard output is
+    // what body answers; options apply as to a program (shareOutput aside). The copy holds no
+    // file of ours, runs on when we end, and ends when body returns. Starting it costs far less
+    // than starting a program, which matters once for every file of a long list.
+    static StartResult startCopy(const std::function<QByteArray()>& body,
+                                 const StartOptions& options = {});
 
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -64,12 +74,12 @@ public:
     // Reads the exit status without waiting. Once the end has been seen it stays known.
     ProcessStatus readStatus();
 
-    // Handles window events for up to the given time, and returns as soon as the program ends.
-    void pause(int milliseconds);
+    // Blocks until the program has ended and answers how. For a process that does nothing but
+    // wait, such as a job's supervisor; never on the window's thread.
+    ProcessStatus waitForEnd();
 
 private:
     ChildProcess(pid_t pid, int pidfd, int output) : m_pid(pid), m_pidfd(pidfd), m_output(output) {}
-    bool hasEnded() const;
 
     pid_t m_pid;
     int m_pidfd;  // -1 when the system offers none; then every pause takes its full time
@@ -77,3 +87,12 @@ private:
     off_t m_outputRead = 0;
     ProcessStatus m_status{ProcessStatus::State::Running, 0};
 };
+
+// Lets the calling process run on through an interrupt, a hang-up or a polite request to end:
+// a job's supervisor must see its encoder to the end whatever becomes of the program that
+// started it. Programs it starts get the usual signal state back.
+void KeepRunningThroughStopSignals();
+
+// True when a start failed for want of something that a running program gives back when it
+// ends (processes, open files, memory): the start may well work once one has ended.
+bool LacksResource(int startError);

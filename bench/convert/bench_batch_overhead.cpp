@@ -21,7 +21,7 @@
 namespace {
 constexpr int FileCount = 20;
 constexpr int Runs = 5;
-constexpr double TargetRatio = 1.05;
+constexpr double TargetRatio = 1.02;
 
 } // namespace
 

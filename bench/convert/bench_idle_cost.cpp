@@ -1,44 +1,33 @@
-// The program's own processor time while it waits for an encoder that takes its time, and
-// how soon the wait ends once the encoder has exited.
-#include "app/caption_progress_bar.h"
-#include "convert/encoder_runner.h"
+// The program's own processor time while "Start Converting" waits for an encoder that takes its
+// time, and how soon a batch ends once its encoder has exited.
+#include "convert/conversion_batch.h"
+#include "filelist/file_list_model.h"
+#include "support/encoder_runs.h"
 #include "support/find_control.h"
 #include "support/fixtures.h"
+#include "support/shell_script.h"
 #include "support/statistics.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <algorithm>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 constexpr double TargetCpuPercent = 2.0;
 constexpr double TargetLatencyMs = 20.0;
 constexpr int LatencyRuns = 21;
 
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double DirectRunMs(const char* program) {
-    QElapsedTimer clock;
-    clock.start();
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    return clock.nsecsElapsed() / 1e6;
+// The encoder's place taken by a stand-in that sleeps, then writes a small whole AVI.
+void StandInEncoder(const QString& path, const QByteArray& sleep) {
+    QFile::remove(path);
+    WriteShellScript(path, "sleep " + sleep +
+                               "\nfor a in \"$@\"; do out=$a; done\n"
+                               "printf 'RIFF\\024\\000\\000\\000AVI LIST\\004\\000\\000\\000"
+                               "hdrlLIST\\004\\000\\000\\000movi' > \"$out\"\n");
 }
 } // namespace
 
@@ -47,43 +36,47 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     TestWindow window;
     Form1& form = *window.form;
+    const QString source = window.workFolder(QStringLiteral("in")) + QStringLiteral("/clip.mp4");
+    QFile(source).open(QIODevice::WriteOnly);
+    form.fileList().addMany({source});
+    Find<QRadioButton>(form, "Option1")->setChecked(true);
+    Find<QLineEdit>(form, "Text1")->setText(window.workFolder(QStringLiteral("out")));
     form.show();
-    CaptionProgressBar& bar = *Find<CaptionProgressBar>(form, "ProgressBar1");
+    const QString encoder = EncoderPath(window.programFolder());
 
+    StandInEncoder(encoder, "10");
     QElapsedTimer clock;
     clock.start();
-    const double cpuBefore = CpuSeconds();
-    RunAndWait({.program = QStringLiteral("/bin/sleep"),
-                .arguments = {QStringLiteral("10")},
-                .progress = &bar,
-                .baseText = QStringLiteral("Processing: clip.mp4"),
-                .startPosition = 50,
-                .itemCount = 2});
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpuBefore = OwnCpuMs();
+    form.PushButton2_Click();
+    const double cpu = (OwnCpuMs() - cpuBefore) / 1000.0;
     const double wall = clock.nsecsElapsed() / 1e9;
     const double percent = cpu / wall * 100.0;
-    std::printf("Idle cost: waiting %.2f s for an encoder stand-in that sleeps 10 s\n", wall);
+    std::printf("Idle cost: Start Converting waits %.2f s for an encoder stand-in that sleeps "
+                "10 s\n",
+                wall);
     std::printf("  own processor time %.3f s = %.2f %% of one core (target < %.1f %%): %s\n", cpu,
                 percent, TargetCpuPercent, percent < TargetCpuPercent ? "met" : "NOT met");
 
-    std::vector<double> waits;
+    StandInEncoder(encoder, "0");
+    std::vector<double> batches;
     std::vector<double> direct;
+    const QString output = window.workFolder(QStringLiteral("out")) + QStringLiteral("/clip.avi");
     for (int i = 0; i < LatencyRuns; ++i) {
-        direct.push_back(DirectRunMs("/bin/true"));
         clock.restart();
-        RunAndWait({.program = QStringLiteral("/bin/true"),
-                    .arguments = {},
-                    .progress = &bar,
-                    .baseText = {},
-                    .startPosition = 0,
-                    .itemCount = 1});
-        waits.push_back(clock.nsecsElapsed() / 1e6);
+        RunDirect(encoder, EncoderArguments(source, output));
+        direct.push_back(clock.nsecsElapsed() / 1e6);
+        window.prompts.shown.clear();
+        clock.restart();
+        form.PushButton2_Click();
+        batches.push_back(clock.nsecsElapsed() / 1e6);
     }
-    const double extra = Median(waits) - Median(direct);
-    std::printf("End of wait: a program that exits at once, median of %d\n", LatencyRuns);
-    std::printf("  run and wait %.2f ms, started and waited for directly %.2f ms\n", Median(waits),
-                Median(direct));
-    std::printf("  the wait ends %.2f ms later (target < %.0f ms): %s\n", extra, TargetLatencyMs,
+    const double extra = Median(batches) - Median(direct);
+    std::printf("End of wait: a one-file batch whose encoder exits at once, median of %d\n",
+                LatencyRuns);
+    std::printf("  Start Converting %.2f ms, the encoder started and waited for directly %.2f ms\n",
+                Median(batches), Median(direct));
+    std::printf("  the batch ends %.2f ms later (target < %.0f ms): %s\n", extra, TargetLatencyMs,
                 extra < TargetLatencyMs ? "met" : "NOT met");
     return 0;
 }

@@ -123,7 +123,7 @@ private slots:
             QFile file(sources.last());
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        // An older file under a final name must survive a conversion that never ends well.
+        // An older file under a final name, which only a whole new one may replace.
         QFile older(out + QStringLiteral("/b.avi"));
         QVERIFY(older.open(QIODevice::WriteOnly));
         older.write("older");
@@ -169,30 +169,20 @@ private slots:
             {marks + QStringLiteral("/a.mp4.done"), marks + QStringLiteral("/b.mp4.done")}));
 
         const int status = Stop(stop) == Stop::CtrlCOnce ? run.waitForEnd() : 0;
-        QStringList finals;
-        QStringList partials;
-        for (const QString& name : QDir(out).entryList(QDir::Files, QDir::Name))
-            (name.endsWith(QStringLiteral(".part")) ? partials : finals).append(name);
         if (Stop(stop) == Stop::CtrlCOnce) {
             QVERIFY(status != -1 && WIFEXITED(status));
             QCOMPARE(WEXITSTATUS(status), 130);
             QVERIFY(run.screen.contains("2 converted, 0 failed, 1 not started"));
-            QCOMPARE(finals, (QStringList{QStringLiteral("a.avi"), QStringLiteral("b.avi")}));
-            QCOMPARE(partials, QStringList());
-            QCOMPARE(TraceIn(out + QStringLiteral("/b.avi")), QFile::encodeName(sources[1]));
-        } else {
-            // Nobody is left to check the files, so none takes its final name; each is whole.
-            QCOMPARE(finals, QStringList{QStringLiteral("b.avi")});
-            QCOMPARE(older.open(QIODevice::ReadOnly) ? older.readAll() : QByteArray(),
-                     QByteArray("older"));
-            QCOMPARE(partials.size(), 2);
-            QVERIFY(partials[0].startsWith(QStringLiteral("a.avi.")));
-            QVERIFY(partials[1].startsWith(QStringLiteral("b.avi.")));
-            for (int i = 0; i < 2; ++i) {
-                const QString partial = out + QLatin1Char('/') + partials[i];
-                QVERIFY(CheckFileBytes(partial, IsWholeAvi));
-                QCOMPARE(TraceIn(partial), QFile::encodeName(sources[i]));
-            }
+        }
+        // Whoever is left, each running file is checked and takes its final name once its
+        // encoder is done; nothing of the program's own is left.
+        const auto outFiles = [&out] { return QDir(out).entryList(QDir::Files, QDir::Name); };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            outFiles(), (QStringList{QStringLiteral("a.avi"), QStringLiteral("b.avi")}), 60000);
+        for (int i = 0; i < 2; ++i) {
+            const QString output = out + QLatin1Char('/') + outFiles()[i];
+            QVERIFY(CheckFileBytes(output, IsWholeAvi));
+            QCOMPARE(TraceIn(output), QFile::encodeName(sources[i]));
         }
         QVERIFY(!QFile::exists(marks + QStringLiteral("/c.mp4.started")));
         if (run.terminal >= 0)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -20,9 +21,17 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The argument after "-o", and the one before it, of a logged call.
+// The argument after "-o", and the one before it, of a logged call. The encoder writes into a
+// partial file, "NAME.k3Xz9q.part", which takes the final name NAME once whole; OutputOf gives
+// that final name.
 QString OutputOf(const QStringList& call) {
-    return call.value(call.indexOf(QStringLiteral("-o")) + 1);
+    static const QRegularExpression partial(QStringLiteral("\\.[A-Za-z0-9]{6}\\.part$"));
+    return call.value(call.indexOf(QStringLiteral("-o")) + 1).remove(partial);
+}
+// A logged call with its partial file named by the final name it takes.
+QStringList WithFinalName(QStringList call) {
+    call.last() = OutputOf(call);
+    return call;
 }
 QString SourceOf(const QStringList& call) {
     return call.value(call.indexOf(QStringLiteral("-o")) - 1);
@@ -152,7 +161,8 @@ private slots:
                                   QStringLiteral("pcm"),  QStringLiteral("-ovc"),
                                   QStringLiteral("copy"), sourcePath,
                                   QStringLiteral("-o"),   outputPath};
-        QCOMPARE(encoder.calls(), QList<QStringList>{call});
+        QCOMPARE(encoder.calls().size(), 1);
+        QCOMPARE(WithFinalName(encoder.calls().first()), call);
         QCOMPARE(TraceIn(outputPath), sourcePath.toUtf8());
         QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
     }

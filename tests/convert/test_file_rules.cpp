@@ -14,8 +14,11 @@ enum class Layout {
     HardLinkedOutputs,
     SourceLinkedToAnotherOutput,
     OutputIsListed,
-    RepeatsAndAFailure
+    RepeatsAndAFailure,
+    OlderOutputAndAFailure
 };
+
+constexpr char OlderOutput[] = "an older output";
 
 QString MakeClipAt(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
@@ -69,6 +72,16 @@ QStringList MakeLayout(Layout layout, const QString& root) {
         return {clip, broken.fileName(), clip, broken.fileName(),
                 MakeClipAt(src + QStringLiteral("q.mp4"))};
     }
+    case Layout::OlderOutputAndAFailure: {
+        QDir().mkpath(src);
+        QFile older(out + QStringLiteral("broken.avi"));
+        if (older.open(QIODevice::WriteOnly))
+            older.write(OlderOutput);
+        QFile broken(src + QStringLiteral("broken.mp4"));
+        if (broken.open(QIODevice::WriteOnly))
+            broken.write("not a video");
+        return {broken.fileName(), MakeClipAt(src + QStringLiteral("good.mp4"))};
+    }
     }
     return {};
 }
@@ -120,6 +133,14 @@ QStringList CommandLineOutcomes(const QStringList& lines) {
     }
     outcomes.sort();
     return outcomes;
+}
+
+// True unless the layout's older output was lost: a failed conversion leaves it as it was.
+bool OlderOutputStands(Layout layout, const QString& root) {
+    if (layout != Layout::OlderOutputAndAFailure)
+        return true;
+    QFile older(root + QStringLiteral("/out/broken.avi"));
+    return older.open(QIODevice::ReadOnly) && older.readAll() == OlderOutput;
 }
 
 // Every file left in the tree that holds a name of this batch's making.
@@ -178,6 +199,11 @@ private slots:
                            QStringLiteral("failed ROOT/src/broken.mp4: the encoder failed with "
                                           "exit code 1"),
                            QStringLiteral("repeated ROOT/src/p.mp4")};
+        QTest::newRow("an older output and a failure")
+            << int(Layout::OlderOutputAndAFailure) << false
+            << QStringList{QStringLiteral("converted ROOT/src/good.mp4"),
+                           QStringLiteral("failed ROOT/src/broken.mp4: the encoder failed with "
+                                          "exit code 1")};
     }
     void sameOutcomeHoweverManyEncodersRun() {
         QFETCH(int, layout);
@@ -197,6 +223,8 @@ private slots:
         QCOMPARE(WindowOutcomes(batch.told.first(), windowEntries)
                      .replaceInStrings(windowRoot, QStringLiteral("ROOT")),
                  expected);
+        QCOMPARE(PartialFiles(windowRoot), QStringList());
+        QVERIFY(OlderOutputStands(Layout(layout), windowRoot));
 
         // The command line, with one encoder and with several side by side.
         for (const int jobs : {1, 4}) {
@@ -212,6 +240,7 @@ private slots:
             QCOMPARE(CommandLineOutcomes(run.lines).replaceInStrings(root, QStringLiteral("ROOT")),
                      expected);
             QCOMPARE(PartialFiles(root), QStringList());
+            QVERIFY(OlderOutputStands(Layout(layout), root));
             for (const QString& outcome : expected) {
                 if (!outcome.startsWith(QStringLiteral("converted ")))
                     continue;

@@ -1,6 +1,6 @@
 #include "convert/encoder_progress.h"
-#include "convert/encoder_runner.h"
 #include "convert/file_rules.h"
+#include "convert/job_supervisor.h"
 #include "convert/parallel_conversion.h"
 #include "support/media.h"
 #include "support/stand_in_encoder.h"
@@ -283,15 +283,26 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("RIFF");
         file.close();
-        QString reason;
+        // What the job's supervisor finds, and how that is told.
+        const auto told = [&output](WrittenFile written, int readError) {
+            JobReport report;
+            report.encoder = {RunOutcome::Kind::Exited, 0};
+            report.written = written;
+            report.readError = readError;
+            return JobFailureReason(report, output + QStringLiteral(".x.part"), output);
+        };
+        int readError = 0;
+        WrittenFile written = WrittenFile::Whole;
         {
             const OpenFileLimit limit(NextDescriptor());
-            reason = EncoderFailureReason({RunOutcome::Kind::Exited, 0, 0}, output);
+            written = CheckWritten(output, readError);
         }
-        QCOMPARE(reason, QStringLiteral("the output %1 could not be read to check it: Too many "
-                                        "open files")
-                             .arg(output));
-        QCOMPARE(EncoderFailureReason({RunOutcome::Kind::Exited, 0, 0}, output),
+        QCOMPARE(told(written, readError),
+                 QStringLiteral("the output %1 could not be read to check it: Too many "
+                                "open files")
+                     .arg(output));
+        written = CheckWritten(output, readError);
+        QCOMPARE(told(written, readError),
                  QStringLiteral("the output %1 is incomplete (is the disk full?)").arg(output));
     }
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
@@ -13,18 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Pauses until the process has ended; gives up after a generous time so a fault cannot hang
-// the test run.
-ProcessStatus WaitForEnd(ChildProcess& child) {
-    const QDeadlineTimer deadline(30000);
-    ProcessStatus status = child.readStatus();
-    while (status.running() && !deadline.hasExpired()) {
-        child.pause(100);
-        status = child.readStatus();
-    }
-    return status;
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -63,6 +52,31 @@ private slots:
         QCOMPARE(result.error, error);
     }
 
+    // A copy of this process runs the body and answers with it; it holds no file of ours but
+    // the one it writes to, runs in a group of its own, and its end is seen like a program's.
+    void copyRunsTheBodyAlone() {
+        QTemporaryDir folder;
+        QFile held(folder.filePath(QStringLiteral("held")));
+        QVERIFY(held.open(QIODevice::WriteOnly));
+        const int ours = held.handle();
+        StartResult started = ChildProcess::startCopy(
+            [ours] {
+                const QByteArray group = ReadAll(QStringLiteral("/proc/self/stat")).split(' ')[4];
+                const bool holdsOurs = QFile::exists(QStringLiteral("/proc/self/fd/%1").arg(ours));
+                return "group " + group + " pid " + QByteArray::number(::getpid()) +
+                       (holdsOurs ? " holds ours" : " holds nothing of ours");
+            },
+            {.captureOutput = true, .ownProcessGroup = true});
+        QVERIFY(started.process);
+        QVERIFY(started.process->endDescriptor() >= 0);
+        const ProcessStatus status = started.process->waitForEnd();
+        QCOMPARE(int(status.state), int(ProcessStatus::State::Exited));
+        QCOMPARE(status.number, 0);
+        const QByteArray pid = QByteArray::number(started.process->pid());
+        QCOMPARE(started.process->readOutput(),
+                 "group " + pid + " pid " + pid + " holds nothing of ours");
+    }
+
     void argumentsArriveUntouchedWithoutAShell() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("arguments"));
@@ -79,7 +93,7 @@ private slots:
                                        QStringLiteral("-o")};
         StartResult started = ChildProcess::start(program, arguments);
         QVERIFY(started.process);
-        QCOMPARE(WaitForEnd(*started.process).state, ProcessStatus::State::Exited);
+        QCOMPARE(started.process->waitForEnd().state, ProcessStatus::State::Exited);
         QCOMPARE(QString::fromUtf8(ReadAll(record)), arguments.join(QLatin1Char('|')) + '|');
     }
 
@@ -113,7 +127,7 @@ private slots:
             QCOMPARE(QFileInfo(handles.filePath(handle)).symLinkTarget(),
                      QStringLiteral("/dev/null"));
 
-        QCOMPARE(WaitForEnd(*started.process).state, ProcessStatus::State::Exited);
+        QCOMPARE(started.process->waitForEnd().state, ProcessStatus::State::Exited);
         QCOMPARE(QString::fromUtf8(ReadAll(record)),
                  QDir(folder.path()).canonicalPath() + QStringLiteral("\ninherited value\n"));
     }
@@ -140,7 +154,7 @@ private slots:
         StartResult started = ChildProcess::start(
             WriteShellScript(folder.filePath(QStringLiteral("program")), body), {});
         QVERIFY(started.process);
-        const ProcessStatus status = WaitForEnd(*started.process);
+        const ProcessStatus status = started.process->waitForEnd();
         QCOMPARE(int(status.state), state);
         QCOMPARE(status.number, number);
         // Once seen, the end stays known.
@@ -155,7 +169,7 @@ private slots:
         StartResult started = ChildProcess::start(program, {});
         std::signal(SIGTERM, previous);
         QVERIFY(started.process);
-        QCOMPARE(int(WaitForEnd(*started.process).state), int(ProcessStatus::State::Signalled));
+        QCOMPARE(int(started.process->waitForEnd().state), int(ProcessStatus::State::Signalled));
     }
 
     void exitStatusIsReadWhenStartedWithChildEndsIgnored() {
@@ -166,7 +180,7 @@ private slots:
         StartResult started = ChildProcess::start(
             WriteShellScript(folder.filePath(QStringLiteral("program")), "exit 3"), {});
         QVERIFY(started.process);
-        const ProcessStatus status = WaitForEnd(*started.process);
+        const ProcessStatus status = started.process->waitForEnd();
         std::signal(SIGCHLD, previous);
         QCOMPARE(int(status.state), int(ProcessStatus::State::Exited));
         QCOMPARE(status.number, 3);
@@ -190,7 +204,7 @@ private slots:
         StartResult next = ChildProcess::start(QStringLiteral("/bin/true"), {});
         QVERIFY(next.process);
         QCOMPARE(ProcState(pid), char(0));
-        WaitForEnd(*next.process);
+        next.process->waitForEnd();
     }
 
     void capturedOutputArrivesWholeInPieces() {
@@ -213,14 +227,14 @@ private slots:
         const QDeadlineTimer deadline(30000);
         while (!output.endsWith("Pos: 2999 (49%)\r") && !deadline.hasExpired()) {
             output += child.readOutput();
-            child.pause(10);
+            QThread::msleep(10);
         }
         QVERIFY(output.endsWith("Pos: 2999 (49%)\r"));
         QFile release(gate);
         QVERIFY(release.open(QIODevice::WriteOnly));
         release.write("go\n");
         release.close();
-        QCOMPARE(WaitForEnd(child).state, ProcessStatus::State::Exited);
+        QCOMPARE(child.waitForEnd().state, ProcessStatus::State::Exited);
         output += child.readOutput();
         QVERIFY(output.startsWith("Pos: 0000 (0%)\rPos: 0001 (0%)\r"));
         QVERIFY(output.endsWith("Pos: 5999 (99%)\rlast\n"));
@@ -270,7 +284,7 @@ private slots:
         const pid_t pid = started.process->pid();
         QCOMPARE(::getpgid(pid), ownGroup ? pid : ::getpgrp());
         ::kill(pid, SIGKILL);
-        QCOMPARE(int(WaitForEnd(*started.process).state), int(ProcessStatus::State::Signalled));
+        QCOMPARE(int(started.process->waitForEnd().state), int(ProcessStatus::State::Signalled));
     }
 };
 

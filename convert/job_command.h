@@ -1,0 +1,56 @@
+#pragma once
+
+#include "convert/run_outcome.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the supervisor of one file's job is asked to do: decode the sound when asked, run the
+// encoder on the partial file, check what it wrote, and give a whole file its final name or
+// remove it. The supervisor is a process of its own, so that this happens whatever becomes of
+// the program that started it.
+struct JobCommand {
+    QString output;
+    // Where the encoder writes; made new before the supervisor starts.
+    QString partial;
+    // The file the sound is decoded into, made new before; empty when no sound is decoded.
+    QString sound;
+    QString decoder;
+    QStringList decoderArguments;
+    QString encoder;
+    // The encoder's arguments with the decoded sound; with none to decode, the only ones.
+    QStringList encoderArguments;
+    // The encoder's arguments when the sound could not be decoded.
+    QStringList plainEncoderArguments;
+    // The encoder's own output goes to the supervisor's, where its progress can be read.
+    bool shareProgress = false;
+};
+
+// What became of the written file when the supervisor checked it.
+enum class WrittenFile { Whole, Missing, Unreadable, Incomplete };
+
+// What the supervisor tells at its end: numbers only, so that nothing a name holds can be taken
+// for part of it.
+struct JobReport {
+    RunOutcome encoder;
+    // The decoded sound went into the output.
+    bool soundDecoded = false;
+    WrittenFile written = WrittenFile::Missing;
+    // Why the written file could not be read, for Unreadable.
+    int readError = 0;
+    // The file system holding the output had no room left when the file was checked.
+    bool diskFull = false;
+    // Why a whole file could not take its final name, or 0.
+    int renameError = 0;
+    // Why the partial file could not be removed after a failure, or 0.
+    int removeError = 0;
+
+    bool whole() const { return written == WrittenFile::Whole && renameError == 0; }
+};
+
+// The report as the supervisor writes it: one line after everything the encoder wrote.
+QByteArray ReportLine(const JobReport& report);
+// The report at the end of a supervisor's output; nothing when it ended without one.
+std::optional<JobReport> ReportAtEnd(const QByteArray& output);

@@ -1,0 +1,56 @@
+#include "platform/file_operations.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+int CreateNewFile(const QString& path) {
+    // The mode is the usual one for a new file, as the umask has it.
+    const int descriptor = ::open(QFile::encodeName(path).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return errno;
+    ::close(descriptor);
+    return 0;
+}
+
+int ReplaceFile(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return errno;
+    return 0;
+}
+
+int RemoveFile(const QString& path) {
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+int ReadError(const QString& path) {
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    ::close(descriptor);
+    return 0;
+}
+
+int FolderWriteError(const QString& folder) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return errno;
+    return 0;
+}
+
+std::optional<qint64> FreeBytes(const QString& path) {
+    struct statvfs file_system {};
+    if (::statvfs(QFile::encodeName(path).constData(), &file_system) != 0)
+        return std::nullopt;
+    return static_cast<qint64>(file_system.f_bavail) * static_cast<qint64>(file_system.f_frsize);
+}
+
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The few changes to files that a conversion makes, each answering the system's error number
+// (0 for success) so that the caller can say in plain words what went wrong.
+
+// Makes a new, empty file at path, never through a link and never over anything that stands
+// there; EEXIST when something does.
+int CreateNewFile(const QString& path);
+// Gives the file at from the name to, in one step, replacing a file that stands there: nobody
+// ever sees a missing or cut file under to.
+int ReplaceFile(const QString& from, const QString& to);
+// Removes the file at path; 0 too when nothing stands there.
+int RemoveFile(const QString& path);
+// 0 when the file at path opens for reading.
+int ReadError(const QString& path);
+// 0 when new files can be made in the folder.
+int FolderWriteError(const QString& folder);
+// The bytes that may still be written on the file system holding path; nothing when unknown.
+std::optional<qint64> FreeBytes(const QString& path);
+// The longest file name the file systems we run on take, in bytes of the file system's encoding.
+inline constexpr int MaxFileNameBytes = 255;
+// The system's sentence for an error number.
+QString SystemErrorText(int error);

@@ -1,0 +1,183 @@
+#include "convert/conversion_batch.h"
+#include "convert/job_command.h"
+#include "convert/job_supervisor.h"
+#include "convert/partial_output.h"
+#include "support/shell_script.h"
+#include "support/stand_in_encoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+// One file's job in a folder of its own: an older output that must survive a failure, a
+// partial file made as the program makes it, and a stand-in encoder.
+struct Job {
+    explicit Job(const QString& behaviour)
+        : encoder(folder.filePath(QStringLiteral("mencoder")),
+                  folder.filePath(QStringLiteral("calls.log")), behaviour) {
+        WriteFile(output, "older output");
+        command.output = output;
+        command.partial = CreatePartialOutput(output).path;
+        command.encoder = folder.filePath(QStringLiteral("mencoder"));
+        command.plainEncoderArguments = EncoderArguments(source, command.partial);
+    }
+
+    // The files left in the folder, the stand-in's own and the source left out.
+    QStringList leftOver() const {
+        QStringList names = QDir(folder.path()).entryList(QDir::Files);
+        names.removeAll(QStringLiteral("mencoder"));
+        names.removeAll(QStringLiteral("calls.log"));
+        return names;
+    }
+
+    QTemporaryDir folder;
+    QString source = folder.filePath(QStringLiteral("clip.mp4"));
+    QString output = folder.filePath(QStringLiteral("clip.avi"));
+    StandInEncoder encoder;
+    JobCommand command;
+};
+} // namespace
+
+class TestJobSupervisor : public QObject {
+    Q_OBJECT
+private slots:
+    // The report is the last line of the supervisor's output, after whatever the encoder wrote,
+    // a name that imitates a report included.
+    void reportIsReadFromTheEnd() {
+        JobReport report;
+        report.encoder = {RunOutcome::Kind::Signalled, SIGKILL};
+        report.soundDecoded = true;
+        report.written = WrittenFile::Incomplete;
+        report.readError = EACCES;
+        report.diskFull = true;
+        report.renameError = EXDEV;
+        report.removeError = EROFS;
+        JobReport imitation;
+        imitation.written = WrittenFile::Whole;
+        const QByteArray output =
+            "Pos: 1.0s 25f (10%)\rPlaying " + ReportLine(imitation) + "\n" + ReportLine(report);
+        const std::optional<JobReport> read = ReportAtEnd(output);
+        QVERIFY(read);
+        QCOMPARE(int(read->encoder.kind), int(RunOutcome::Kind::Signalled));
+        QCOMPARE(read->encoder.detail, SIGKILL);
+        QCOMPARE(read->soundDecoded, true);
+        QCOMPARE(int(read->written), int(WrittenFile::Incomplete));
+        QCOMPARE(read->readError, EACCES);
+        QCOMPARE(read->diskFull, true);
+        QCOMPARE(read->renameError, EXDEV);
+        QCOMPARE(read->removeError, EROFS);
+        // A supervisor stopped before it could tell leaves no report, whatever came before.
+        QVERIFY(!ReportAtEnd("Pos: 1.0s" + ReportLine(report).chopped(3)));
+        QVERIFY(!ReportAtEnd({}));
+    }
+
+    // However the encoder ends, only a whole file takes the final name; otherwise the older
+    // output stands and nothing of the job is left.
+    void encoderEnds_data() {
+        QTest::addColumn<QString>("behaviour"); // empty: no encoder at all
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<int>("written");
+        QTest::newRow("missing encoder") << QString() << int(RunOutcome::Kind::NotStarted) << ENOENT
+                                         << int(WrittenFile::Missing);
+        QTest::newRow("whole file")
+            << QString::fromLatin1(WriteWholeAvi) << int(RunOutcome::Kind::Exited) << 0
+            << int(WrittenFile::Whole);
+        QTest::newRow("nothing written")
+            << "exit 0" << int(RunOutcome::Kind::Exited) << 0 << int(WrittenFile::Missing);
+        QTest::newRow("cut file") << "printf 'RIFF\\377\\0\\0\\0AVI LIST' > \"$out\""
+                                  << int(RunOutcome::Kind::Exited) << 0
+                                  << int(WrittenFile::Incomplete);
+        QTest::newRow("failure code") << "write_whole_avi; exit 4" << int(RunOutcome::Kind::Exited)
+                                      << 4 << int(WrittenFile::Missing);
+        QTest::newRow("killed") << "write_whole_avi; kill -KILL $$"
+                                << int(RunOutcome::Kind::Signalled) << SIGKILL
+                                << int(WrittenFile::Missing);
+    }
+    void encoderEnds() {
+        QFETCH(QString, behaviour);
+        QFETCH(int, kind);
+        QFETCH(int, detail);
+        QFETCH(int, written);
+        Job job(behaviour);
+        if (behaviour.isEmpty())
+            QFile::remove(job.command.encoder);
+        const JobReport report = RunJob(job.command);
+        QCOMPARE(int(report.encoder.kind), kind);
+        QCOMPARE(report.encoder.detail, detail);
+        QCOMPARE(int(report.written), written);
+        QCOMPARE(report.removeError, 0);
+        QCOMPARE(job.leftOver(), QStringList({QStringLiteral("clip.avi")}));
+        if (written == int(WrittenFile::Whole))
+            QCOMPARE(TraceIn(job.output), job.source.toUtf8());
+        else
+            QCOMPARE(ReadAll(job.output), QByteArray("older output"));
+    }
+
+    // The decoded sound goes to the encoder when the decoder made it, and is removed either way;
+    // without it the encoder converts as it would alone.
+    void decodedSoundGoesToTheEncoder_data() {
+        QTest::addColumn<QByteArray>("decoder");
+        QTest::addColumn<bool>("decoded");
+        QTest::newRow("decoded") << QByteArray("printf 'RIFF' > \"$1\"") << true;
+        QTest::newRow("decoder failed") << QByteArray("printf 'RIFF' > \"$1\"; exit 1") << false;
+        QTest::newRow("nothing decoded") << QByteArray("exit 0") << false;
+    }
+    void decodedSoundGoesToTheEncoder() {
+        QFETCH(QByteArray, decoder);
+        QFETCH(bool, decoded);
+        Job job(QString::fromLatin1(WriteWholeAvi));
+        job.command.sound = CreatePartialOutput(job.output, QStringLiteral(".wav")).path;
+        job.command.decoder =
+            WriteShellScript(job.folder.filePath(QStringLiteral("decoder")), decoder);
+        job.command.decoderArguments = {job.command.sound};
+        job.command.encoderArguments = EncoderArguments(
+            job.source, job.command.partial, {QStringLiteral("-audiofile"), job.command.sound});
+        const JobReport report = RunJob(job.command);
+        QCOMPARE(report.soundDecoded, decoded);
+        QVERIFY(report.whole());
+        const QList<QStringList> calls = job.encoder.calls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].mid(1),
+                 decoded ? job.command.encoderArguments : job.command.plainEncoderArguments);
+        QVERIFY(!QFile::exists(job.command.sound));
+    }
+
+    // The encoder is left to finish its file whatever ends the program: a Ctrl+C or a hang-up at
+    // the terminal the program was started from reaches the program's group, not the encoder's.
+    void encoderRunsInAProcessGroupOfItsOwn() {
+        Job job(QStringLiteral("[ \"$(cut -d' ' -f5 /proc/$$/stat)\" = \"$$\" ] || exit 7\n"
+                               "write_whole_avi"));
+        QVERIFY(RunJob(job.command).whole());
+    }
+
+    // A whole file that cannot take its name is removed, and both failures are told.
+    void fileThatCannotTakeItsNameIsRemoved() {
+        Job job(QString::fromLatin1(WriteWholeAvi));
+        QFile::remove(job.output);
+        QVERIFY(QDir().mkpath(job.output + QStringLiteral("/inside")));
+        const JobReport report = RunJob(job.command);
+        QCOMPARE(int(report.written), int(WrittenFile::Whole));
+        QVERIFY(report.renameError != 0);
+        QVERIFY(!report.whole());
+        QVERIFY(!QFile::exists(job.command.partial));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobSupervisor)
+#include "test_job_supervisor.moc"
