@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
@@ -27,21 +28,26 @@ constexpr char WindowOption[] = "--window-converting";
 // How the window's process ends while its first file converts.
 enum class End { Closed, Killed };
 
-// The window of the child process: one source to convert into out, with an encoder that marks
-// that it has started and waits in marks for the test to release it, then converts for real.
-// With close, the window is closed as soon as the encoder has started.
-int RunWindow(const QString& source, const QString& out, const QString& marks, bool close) {
+// A program that marks in marks that it has started and waits there for the test to release
+// it, then runs program; or that runs program at once.
+QByteArray HeldProgram(const QString& marks, const QByteArray& program, bool held) {
+    const QByteArray folder = QFile::encodeName(marks);
+    const QByteArray wait = ": > '" + folder + "/started'\n" + "while [ ! -e '" + folder +
+                            "/release' ]; do sleep 0.02; done\n";
+    return (held ? wait : QByteArray()) + "exec '" + program + "' \"$@\"\n";
+}
+
+// The window of the child process: one source to convert into out, with an encoder that waits
+// in marks for the test when holdEncoder. With close, the window is closed as soon as the
+// encoder or the sound decoder has started.
+int RunWindow(const QString& source, const QString& out, const QString& marks, bool close,
+              bool holdEncoder) {
     TestWindow window;
     Form1& form = *window.form;
     form.services().endProcess = [] { std::_Exit(EXIT_SUCCESS); };
     QFile::remove(EncoderPath(window.programFolder()));
-    WriteShellScript(EncoderPath(window.programFolder()), ": > '" + QFile::encodeName(marks) +
-                                                              "/started'\n"
-                                                              "while [ ! -e '" +
-                                                              QFile::encodeName(marks) +
-                                                              "/release' ]; do sleep 0.02; done\n"
-                                                              "exec '" REEL_MENCODER_PATH
-                                                              "' \"$@\"\n");
+    WriteShellScript(EncoderPath(window.programFolder()),
+                     HeldProgram(marks, REEL_MENCODER_PATH, holdEncoder));
     form.fileList().addMany({source});
     Find<QRadioButton>(form, "Option1")->setChecked(true);
     Find<QLineEdit>(form, "Text1")->setText(out);
@@ -63,17 +69,28 @@ class TestWindowEndsMidFile : public QObject {
 private slots:
     void fileEndsWholeUnderItsName_data() {
         QTest::addColumn<int>("end");
-        QTest::newRow("window closed") << int(End::Closed);
-        QTest::newRow("window's process killed") << int(End::Killed);
+        QTest::addColumn<bool>("decoded"); // the sound is decoded first, and held there
+        QTest::newRow("window closed") << int(End::Closed) << false;
+        QTest::newRow("window's process killed") << int(End::Killed) << false;
+        QTest::newRow("killed while the sound is decoded") << int(End::Killed) << true;
     }
     void fileEndsWholeUnderItsName() {
         QFETCH(int, end);
+        QFETCH(bool, decoded);
         QTemporaryDir root;
         const QString source = root.filePath(QStringLiteral("clip.mp4"));
         const QString out = root.filePath(QStringLiteral("out"));
         const QString marks = root.filePath(QStringLiteral("marks"));
-        QVERIFY(QDir().mkpath(out) && QDir().mkpath(marks));
-        QVERIFY(MakeMp4(source));
+        const QString bin = root.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(out) && QDir().mkpath(marks) && QDir().mkpath(bin));
+        // Opus sound, which only the sound decoder reads.
+        QVERIFY(decoded ? MakeClip(source, {QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                                            QStringLiteral("-c:a"), QStringLiteral("libopus")})
+                        : MakeMp4(source));
+        const QString decoder = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        QVERIFY(!decoder.isEmpty());
+        WriteShellScript(bin + QStringLiteral("/ffmpeg"),
+                         HeldProgram(marks, QFile::encodeName(decoder), decoded));
         // An older file of that name, which only a whole new one may replace.
         QFile older(out + QStringLiteral("/clip.avi"));
         QVERIFY(older.open(QIODevice::WriteOnly));
@@ -84,10 +101,13 @@ private slots:
         QProcess window;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), root.path());
+        environment.insert(QStringLiteral("PATH"),
+                           bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
         window.setProcessEnvironment(environment);
         window.start(QCoreApplication::applicationFilePath(),
                      {QString::fromLatin1(WindowOption), source, out, marks,
-                      end == int(End::Closed) ? QStringLiteral("close") : QStringLiteral("stay")});
+                      end == int(End::Closed) ? QStringLiteral("close") : QStringLiteral("stay"),
+                      decoded ? QStringLiteral("decoder") : QStringLiteral("encoder")});
         QVERIFY(window.waitForStarted());
         QVERIFY(WaitForFiles({marks + QStringLiteral("/started")}));
         if (end == int(End::Killed))
@@ -107,6 +127,8 @@ private slots:
         const QString output = out + QStringLiteral("/clip.avi");
         QVERIFY(CheckFileBytes(output, IsWholeAvi));
         QCOMPARE(VideoPackets(output), VideoPackets(source));
+        QCOMPARE(ProbeStreams(output),
+                 (QStringList{QStringLiteral("video:h264"), QStringLiteral("audio:pcm_s16le")}));
         QCOMPARE(DecodeErrors(output), QByteArray());
     }
 };
@@ -114,9 +136,10 @@ private slots:
 int main(int argc, char* argv[]) {
     PreferOffscreenPlatform();
     QApplication application(argc, argv);
-    if (argc == 6 && std::strcmp(argv[1], WindowOption) == 0)
+    if (argc == 7 && std::strcmp(argv[1], WindowOption) == 0)
         return RunWindow(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]),
-                         QFile::decodeName(argv[4]), std::strcmp(argv[5], "close") == 0);
+                         QFile::decodeName(argv[4]), std::strcmp(argv[5], "close") == 0,
+                         std::strcmp(argv[6], "encoder") == 0);
     TestWindowEndsMidFile test;
     return QTest::qExec(&test, argc, argv);
 }

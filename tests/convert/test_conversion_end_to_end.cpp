@@ -12,10 +12,12 @@
 #include <QtTest>
 
 namespace {
-// Names that a command line built as one text would break on.
+// Names that a command line built as one text would break on, and the longest name.
 const QStringList Names = {QStringLiteral("clip one.mp4"), QStringLiteral("it's \"quoted\".mp4"),
                            QStringLiteral("cost $HOME `id`.mp4"), QStringLiteral("café.mp4"),
-                           QStringLiteral("-o dash.mp4")};
+                           QStringLiteral("-o dash.mp4"),
+                           // As long as a name may be: its partial file's name is shortened.
+                           QString(123, QChar(0xE9)) + QStringLiteral("x.mp4")};
 
 const QStringList AviStreams = {QStringLiteral("video:h264"), QStringLiteral("audio:pcm_s16le")};
 

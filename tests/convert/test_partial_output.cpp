@@ -1,0 +1,54 @@
+#include "convert/partial_output.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestPartialOutput : public QObject {
+    Q_OBJECT
+private slots:
+    // The partial file is named after its output, shortened only where the whole would not
+    // fit in a file name, and never cut inside a character.
+    void partialNameFitsInAFileName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("short") << "clip.avi"
+                               << "clip.avi.k3Xz9q.part";
+        const QString fits = QString(239, QLatin1Char('a')) + QStringLiteral(".avi");
+        QTest::newRow("just fits") << fits << fits + QStringLiteral(".k3Xz9q.part");
+        QTest::newRow("one byte too long")
+            << QString(240, QLatin1Char('a')) + QStringLiteral(".avi")
+            << QString(240, QLatin1Char('a')) + QStringLiteral(".av.k3Xz9q.part");
+        // 123 two-byte letters and "x.avi": 251 bytes; 243 bytes remain for the name.
+        QTest::newRow("two-byte letters")
+            << QString(123, QChar(0xE9)) + QStringLiteral("x.avi")
+            << QString(121, QChar(0xE9)) + QStringLiteral(".k3Xz9q.part");
+    }
+    void partialNameFitsInAFileName() {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString partial =
+            PartialName(QStringLiteral("/out/") + name, QStringLiteral("k3Xz9q.part"));
+        QCOMPARE(partial, QStringLiteral("/out/") + expected);
+        QVERIFY(QFile::encodeName(QFileInfo(partial).fileName()).size() <= 255);
+    }
+
+    // Each partial file is new and ours; one for the longest output name can be made.
+    void partialFilesAreNewFiles() {
+        QTemporaryDir folder;
+        const QString output = folder.filePath(QString(123, QChar(0xE9)) + QStringLiteral("x.avi"));
+        const PartialOutput first = CreatePartialOutput(output);
+        const PartialOutput second = CreatePartialOutput(output);
+        QVERIFY2(!first.path.isEmpty(), qPrintable(QString::number(first.error)));
+        QVERIFY(!second.path.isEmpty());
+        QVERIFY(first.path != second.path);
+        QVERIFY(first.path.endsWith(QStringLiteral(".part")));
+        QCOMPARE(QFileInfo(first.path).size(), 0);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPartialOutput)
+#include "test_partial_output.moc"
