@@ -5,6 +5,7 @@
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
 #include "platform/start_up_warm_up.h"
+#include "platform/window_end_watch.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,6 +51,8 @@ int main(int argc, char* argv[]) {
     prompts.setOwner(&window);
     window.Form_Load();
     window.showCentred();
+    // A window destroyed by force ends the program as closing it does.
+    const WindowEndWatch windowEnd(window, window.services().endProcess);
     // Files opened with the program from the desktop are added once the window is up, as if
     // dropped on its list.
     const QStringList paths = PathArguments(argc, argv);
