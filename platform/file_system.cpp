@@ -90,8 +90,18 @@ unsigned char TypeOf(const struct stat& info) {
     return S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
 }
 
-FileIdentity IdentityOf(const struct stat& info) {
+FileIdentity IdentityIn(const struct stat& info) {
     return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+// What a native name leads to, links followed; false, with errno set, when nothing can be read
+// there.
+bool StatusOf(const QByteArray& native, struct stat& info) {
+    if (native.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return stat(native.constData(), &info) == 0;
 }
 
 // What QString::compare with Qt::CaseInsensitive compares when the name holds no surrogate: each
@@ -257,11 +267,12 @@ public:
     }
 
     FileIdentity identity(const QString& path) const override {
-        const QByteArray native = NativeName(path);
         struct stat info {};
-        if (native.isEmpty() || stat(native.constData(), &info) != 0)
-            throw FailureFor(native.isEmpty() ? ENOENT : errno, QStringLiteral("path"), path);
-        return IdentityOf(info);
+        if (!StatusOf(NativeName(path), info)) {
+            const int error = errno;
+            throw FailureFor(error, QStringLiteral("path"), path);
+        }
+        return IdentityIn(info);
     }
 
     bool opensForReading(const QString& path) const override {
@@ -303,7 +314,7 @@ private:
                 return EntryKind::Other;
             type = TypeOf(info);
             if (type == DT_DIR)
-                linkTarget = IdentityOf(info);
+                linkTarget = IdentityIn(info);
         }
         if (type == DT_DIR)
             return EntryKind::Folder;
@@ -314,6 +325,31 @@ private:
 
 size_t qHash(const FileIdentity& identity, size_t seed) {
     return qHashMulti(seed, identity.device, identity.inode);
+}
+
+std::optional<FileIdentity> IdentityOf(const QString& path) {
+    struct stat info {};
+    if (!StatusOf(QFile::encodeName(path), info))
+        return std::nullopt;
+    return IdentityIn(info);
+}
+
+std::optional<FileIdentity> IdentityIfLinkedElsewhere(const QString& path) {
+    struct stat info {};
+    if (!StatusOf(QFile::encodeName(path), info) || info.st_nlink < 2)
+        return std::nullopt;
+    return IdentityIn(info);
+}
+
+PathKind KindAt(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return PathKind::Missing;
+    if (S_ISREG(info.st_mode))
+        return PathKind::PlainFile;
+    if (S_ISDIR(info.st_mode))
+        return PathKind::Folder;
+    return S_ISLNK(info.st_mode) ? PathKind::Link : PathKind::Other;
 }
 
 const FileSystem& RealFileSystem() {
