@@ -65,19 +65,6 @@ bool IsHiddenName(const QByteArray& nativePath) {
     return nativePath.size() > slash + 1 && nativePath[slash + 1] == '.';
 }
 
-// Non-blocking, so that a pipe or a device cannot hold the window.
-constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-// Takes the descriptor of an open attempt and closes it: true when it opened and is no folder.
-bool OpensAsFile(int fd) {
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-    close(fd);
-    return isFile;
-}
-
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -273,13 +260,6 @@ public:
             throw FailureFor(error, QStringLiteral("path"), path);
         }
         return IdentityIn(info);
-    }
-
-    bool opensForReading(const QString& path) const override {
-        if (path.isEmpty())
-            return false;
-        const int fd = open(QFile::encodeName(path).constData(), ReadFlags);
-        return OpensAsFile(fd);
     }
 
     QStringList namesThatOpen(const QString& folder, const QStringList& names) const override {

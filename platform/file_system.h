@@ -79,8 +79,6 @@ public:
                                   const NameFilter& readable = {}) const = 0;
     // The folder a path leads to, as IdentityOf knows it. Throws like attributes.
     virtual FileIdentity identity(const QString& path) const = 0;
-    // True when the path opens for reading and is not a folder; never fails.
-    virtual bool opensForReading(const QString& path) const = 0;
     // Of the names of regular files in one folder, those that this process may read, in the
     // given order; never fails. Much cheaper than opening each.
     virtual QStringList namesThatOpen(const QString& folder, const QStringList& names) const = 0;
