@@ -2,12 +2,13 @@
 
 #include "app/convert_options.h"
 #include "app/convert_report.h"
-#include "app/stop_signals.h"
 #include "app/terminal_prompts.h"
 #include "convert/conversion_batch.h"
 #include "convert/parallel_conversion.h"
 #include "filelist/path_expansion.h"
 #include "platform/open_file_limit.h"
+#include "platform/standard_output.h"
+#include "platform/stop_signals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QHash>
 #include <QThread>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -167,7 +167,7 @@ bool IsCommandLineOnly(int argc, const char* const argv[]) {
 int RunCommandLine(int argc, const char* const argv[]) {
     // A closed standard output must not end us while encoders write: writes then fail, and the
     // report says so.
-    std::signal(SIGPIPE, SIG_IGN);
+    KeepRunningWhenOutputCloses();
     const Arguments arguments = ReadArguments(argc, argv);
     const ParsedCommand command = ParseCommandLine(arguments.decoded, QThread::idealThreadCount());
     switch (command.kind) {

@@ -2,15 +2,13 @@
 
 #include "app/name_quoting.h"
 #include "convert/parallel_conversion.h"
+#include "platform/standard_output.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 const char* StatusName(FileEnd::Kind kind) {
@@ -89,8 +87,7 @@ QByteArray JsonLine(const FileEnd& end) {
 }
 
 ConvertReport::ConvertReport(Style style, int total)
-    : m_style(style), m_live(style == Style::Lines && ::isatty(STDOUT_FILENO) == 1),
-      m_total(total) {}
+    : m_style(style), m_live(style == Style::Lines && StandardOutputIsTerminal()), m_total(total) {}
 
 void ConvertReport::fileEnded(const FileEnd& end) {
     tell(end, QuotedName(end.source));
@@ -144,9 +141,8 @@ void ConvertReport::showLive(const ParallelConversion& conversion) {
         if (file.percent)
             line += QStringLiteral(" %1%").arg(*file.percent);
     }
-    winsize size{};
-    const int width =
-        ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col - 1 : 79;
+    const std::optional<int> columns = StandardOutputColumns();
+    const int width = columns && *columns > 1 ? *columns - 1 : 79;
     write("\r\033[K" + line.left(width).toUtf8());
     m_shown = true;
 }
@@ -185,21 +181,13 @@ void ConvertReport::write(const QByteArray& bytes) {
         return;
     // Written at once and checked, so that a full disk or a closed pipe is noticed at the line
     // it cuts, not at exit.
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t count =
-            ::write(STDOUT_FILENO, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            m_writeError = count < 0 ? errno : EIO;
-            std::fprintf(stderr,
-                         "reelwright-converter: the report could not be written to standard "
-                         "output: %s; no further file starts\n",
-                         std::strerror(m_writeError));
-            if (writeFailed)
-                writeFailed();
-            return;
-        }
-        done += count;
-    }
+    m_writeFailure = WriteToStandardOutput(bytes);
+    if (m_writeFailure.isEmpty())
+        return;
+    std::fprintf(stderr,
+                 "reelwright-converter: the report could not be written to standard output: %s; "
+                 "no further file starts\n",
+                 qPrintable(m_writeFailure));
+    if (writeFailed)
+        writeFailed();
 }

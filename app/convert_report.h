@@ -27,7 +27,7 @@ public:
 
     // Called once, when writing to standard output first fails.
     std::function<void()> writeFailed;
-    bool writingFailed() const { return m_writeError != 0; }
+    bool writingFailed() const { return !m_writeFailure.isEmpty(); }
     bool watchesProgress() const { return m_live; }
     int failed() const { return m_failed; }
 
@@ -40,7 +40,8 @@ private:
     bool m_live;
     int m_total;
     bool m_shown = false;
-    int m_writeError = 0;
+    // Why writing failed, in the system's words; empty while it has not.
+    QString m_writeFailure;
     int m_converted = 0;
     int m_failed = 0;
     int m_skipped = 0;

@@ -3,10 +3,6 @@
 #include "common/path_helpers.h"
 #include "platform/app_error.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTime>
 #include <random>
 
@@ -20,18 +16,6 @@ int DrawOneToHundredFromSeed(unsigned seed) {
     // The first outputs of a freshly seeded generator follow the seed closely; these are dropped.
     generator.discard(8);
     return std::uniform_int_distribution<int>(1, 100)(generator);
-}
-
-void OpenWithDesktop(const QUrl& url) {
-    QDesktopServices::openUrl(url);
-}
-
-QString DesktopFolderLocation() {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    // Many desktops have no such folder; a folder box on one would fail the first conversion.
-    if (desktop.isEmpty() || QFileInfo(desktop).isDir())
-        return desktop;
-    return QDir::homePath();
 }
 
 QString GetDesktopFolder(const std::function<QString()>& desktopFolder) {

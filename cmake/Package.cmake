@@ -25,7 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 # Debian builds its programs hardened and lintian checks the executable for it: checked buffer
 # calls (which need the optimiser, so a Debug build goes without) and every symbol bound at
 # start, so that the relocations can be made read-only.
-foreach(target reelwright_core reelwright-converter)
+foreach(target ${REEL_LAYER_TARGETS} reelwright-converter)
     target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endforeach()
 target_link_options(reelwright-converter PRIVATE LINKER:-z,relro LINKER:-z,now)

@@ -18,7 +18,7 @@ add_custom_target(reel_program_files ALL DEPENDS ${REEL_PROGRAM_FILES_STAMP})
 add_dependencies(reelwright-converter reel_program_files)
 
 # The window icon is part of the program, so the window has it even without its folder's files.
-qt_add_resources(reelwright_core reel_icons
+qt_add_resources(reel_app reel_icons
     PREFIX /icons
     BASE ${CMAKE_SOURCE_DIR}/assets/icons
     FILES ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-48.png)

@@ -5,12 +5,6 @@
 #include <QString>
 #include <optional>
 
-// The identity of the file a path leads to, when it exists.
-std::optional<FileIdentity> IdentityOf(const QString& path);
-
-// The identity of the file a path leads to, when it exists and has other names as well.
-std::optional<FileIdentity> IdentityIfLinkedElsewhere(const QString& path);
-
 // The path made absolute and clean, for comparing path texts.
 QString CleanAbsolute(const QString& path);
 
@@ -26,7 +20,3 @@ FileKeys KeysOf(const QString& path);
 // True when the two may be one file: the same file, or the same name in any letter case in one
 // folder. Doubtful pairs answer true; a caller that waits on them loses only time.
 bool MayBeOneFile(const FileKeys& a, const FileKeys& b);
-
-// What stands at a path, links not followed.
-enum class PathKind { Missing, PlainFile, Folder, Link, Other };
-PathKind KindAt(const QString& path);

@@ -6,6 +6,7 @@
 #include "common/path_helpers.h"
 #include "filelist/file_list_model.h"
 #include "filelist/folder_scan.h"
+#include "filelist/folder_tree_walk.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -82,24 +83,12 @@ void AddAllInFolderCommand(FileListModel& list, BusySign& busy, const CommandCon
     guard.step(334, [&] { context.settings.write(SettingKey::LastFolder, lastFolder); });
 
     guard.step(114, [&] { busy.showBusy(true); });
-    // Also after a root, whose path already ends with the separator: the entries are collapsed.
-    QStringList folders;
-    guard.step(116, [&] { folders = {chosen + PathSeparator()}; });
     // A pattern is matched against names only, so an extension holding a separator matches
     // nothing and cannot reach outside the chosen tree.
-    const QString pattern = QStringLiteral("*.") + extension;
-    ScannedFileNames scanned(pattern);
-    guard.step(
-        118, [&] { GetSubDirectories2016(folders, true, context.prompts, fileSystem, &scanned); });
-
-    for (const QString& entry : std::as_const(folders)) {
-        // The list fills folder by folder; the window keeps handling events in between.
-        YieldToWindowEvents();
-        QString folder;
-        guard.step(122, [&] { folder = entry.chopped(1); });
-        QStringList names;
-        guard.step(124, [&] { names = GetFilesInFolder(folder, pattern, fileSystem, &scanned); });
-        guard.step(134, [&] { AddFolderEntries(list, folder, names, fileSystem); });
-    }
+    WalkFolderTree(chosen, QStringLiteral("*.") + extension, context.prompts, fileSystem,
+                   GuardedTreeWalk(guard, {.findFolders = 118, .readFiles = 124, .takeFiles = 134},
+                                   [&](const QString& folder, const QStringList& names) {
+                                       AddFolderEntries(list, folder, names, fileSystem);
+                                   }));
     guard.step(138, [&] { busy.showBusy(false); });
 }

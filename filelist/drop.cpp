@@ -1,11 +1,11 @@
 #include "filelist/drop.h"
 
 #include "common/error_report.h"
-#include "common/path_helpers.h"
 #include "filelist/add_all_in_folder.h"
 #include "filelist/file_list_model.h"
-#include "filelist/folder_scan.h"
+#include "filelist/folder_tree_walk.h"
 #include "platform/app_error.h"
+#include "platform/event_pump.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -82,20 +82,12 @@ void DropOnList(FileListModel& list, Prompts& prompts, const QMimeData* data,
             continue;
         }
         addFiles();
-        QStringList folders;
-        guard.step(106, [&] { folders = {path + PathSeparator()}; });
-        ScannedFileNames scanned(QStringLiteral("*.*"));
-        guard.step(108,
-                   [&] { GetSubDirectories2016(folders, true, prompts, fileSystem, &scanned); });
-        for (const QString& entry : std::as_const(folders)) {
-            YieldToWindowEvents();
-            const QString folder = entry.chopped(1);
-            QStringList names;
-            guard.step(110, [&] {
-                names = GetFilesInFolder(folder, QStringLiteral("*.*"), fileSystem, &scanned);
-            });
-            guard.step(112, [&] { AddFolderEntries(list, folder, names, fileSystem); });
-        }
+        WalkFolderTree(path, QStringLiteral("*.*"), prompts, fileSystem,
+                       GuardedTreeWalk(guard,
+                                       {.findFolders = 108, .readFiles = 110, .takeFiles = 112},
+                                       [&](const QString& folder, const QStringList& names) {
+                                           AddFolderEntries(list, folder, names, fileSystem);
+                                       }));
     }
     addFiles();
 }

@@ -100,10 +100,6 @@ bool MatchesWildcard(const QString& name, const QString& pattern) {
     return Glob(name.toCaseFolded(), pattern.toCaseFolded());
 }
 
-bool FileIsAccessible(const QString& path, const FileSystem& fileSystem) {
-    return fileSystem.opensForReading(path);
-}
-
 bool ScannedFileNames::wants(const QString& name) const {
     return MatchesWildcard(name, m_pattern);
 }

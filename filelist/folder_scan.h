@@ -48,8 +48,6 @@ private:
     QList<QByteArray> m_pathsNotText;
 };
 
-// True when the path opens for reading and is not a folder; never fails.
-bool FileIsAccessible(const QString& path, const FileSystem& fileSystem = RealFileSystem());
 // The names of the files in one folder (with or without a trailing separator) that match the
 // wildcard pattern and open for reading, hidden ones included, folders excluded; names only, in
 // the stable listing order. Names kept by a scan made for the same pattern are used instead of

@@ -1,8 +1,7 @@
 #include "filelist/path_expansion.h"
 
-#include "common/path_helpers.h"
 #include "filelist/add_all_in_folder.h"
-#include "filelist/folder_scan.h"
+#include "filelist/folder_tree_walk.h"
 #include "platform/app_error.h"
 
 ExpandedPaths ExpandPaths(const QStringList& paths, const QString& pattern, Prompts& prompts,
@@ -27,19 +26,24 @@ ExpandedPaths ExpandPaths(const QStringList& paths, const QString& pattern, Prom
             expanded.unusable.append({path, error.description()});
             continue;
         }
-        QStringList folders{path + PathSeparator()};
-        ScannedFileNames scanned(pattern);
-        GetSubDirectories2016(folders, true, prompts, fileSystem, &scanned);
-        expanded.pathsNotText.append(scanned.pathsNotText());
-        for (const QString& entry : std::as_const(folders)) {
-            const QString folder = entry.chopped(1);
+        // A folder in the tree whose files cannot be read is unusable; the walk goes on.
+        const auto run = [&](TreeWalkStep step, const QString& folder,
+                             const std::function<void()>& statement) {
+            if (step != TreeWalkStep::ReadFiles) {
+                statement();
+                return;
+            }
             try {
-                expanded.files.append(FolderEntriesToAdd(
-                    folder, GetFilesInFolder(folder, pattern, fileSystem, &scanned), fileSystem));
+                statement();
             } catch (const AppError& error) {
                 expanded.unusable.append({folder, error.description()});
             }
-        }
+        };
+        const auto take = [&](const QString& folder, const QStringList& names) {
+            expanded.files.append(FolderEntriesToAdd(folder, names, fileSystem));
+        };
+        expanded.pathsNotText.append(
+            WalkFolderTree(path, pattern, prompts, fileSystem, {run, take}));
     }
     return expanded;
 }

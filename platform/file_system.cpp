@@ -65,19 +65,6 @@ bool IsHiddenName(const QByteArray& nativePath) {
     return nativePath.size() > slash + 1 && nativePath[slash + 1] == '.';
 }
 
-// Non-blocking, so that a pipe or a device cannot hold the window.
-constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-// Takes the descriptor of an open attempt and closes it: true when it opened and is no folder.
-bool OpensAsFile(int fd) {
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-    close(fd);
-    return isFile;
-}
-
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -90,8 +77,18 @@ unsigned char TypeOf(const struct stat& info) {
     return S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
 }
 
-FileIdentity IdentityOf(const struct stat& info) {
+FileIdentity IdentityIn(const struct stat& info) {
     return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+// What a native name leads to, links followed; false, with errno set, when nothing can be read
+// there.
+bool StatusOf(const QByteArray& native, struct stat& info) {
+    if (native.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return stat(native.constData(), &info) == 0;
 }
 
 // What QString::compare with Qt::CaseInsensitive compares when the name holds no surrogate: each
@@ -257,18 +254,12 @@ public:
     }
 
     FileIdentity identity(const QString& path) const override {
-        const QByteArray native = NativeName(path);
         struct stat info {};
-        if (native.isEmpty() || stat(native.constData(), &info) != 0)
-            throw FailureFor(native.isEmpty() ? ENOENT : errno, QStringLiteral("path"), path);
-        return IdentityOf(info);
-    }
-
-    bool opensForReading(const QString& path) const override {
-        if (path.isEmpty())
-            return false;
-        const int fd = open(QFile::encodeName(path).constData(), ReadFlags);
-        return OpensAsFile(fd);
+        if (!StatusOf(NativeName(path), info)) {
+            const int error = errno;
+            throw FailureFor(error, QStringLiteral("path"), path);
+        }
+        return IdentityIn(info);
     }
 
     QStringList namesThatOpen(const QString& folder, const QStringList& names) const override {
@@ -303,7 +294,7 @@ private:
                 return EntryKind::Other;
             type = TypeOf(info);
             if (type == DT_DIR)
-                linkTarget = IdentityOf(info);
+                linkTarget = IdentityIn(info);
         }
         if (type == DT_DIR)
             return EntryKind::Folder;
@@ -314,6 +305,31 @@ private:
 
 size_t qHash(const FileIdentity& identity, size_t seed) {
     return qHashMulti(seed, identity.device, identity.inode);
+}
+
+std::optional<FileIdentity> IdentityOf(const QString& path) {
+    struct stat info {};
+    if (!StatusOf(QFile::encodeName(path), info))
+        return std::nullopt;
+    return IdentityIn(info);
+}
+
+std::optional<FileIdentity> IdentityIfLinkedElsewhere(const QString& path) {
+    struct stat info {};
+    if (!StatusOf(QFile::encodeName(path), info) || info.st_nlink < 2)
+        return std::nullopt;
+    return IdentityIn(info);
+}
+
+PathKind KindAt(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return PathKind::Missing;
+    if (S_ISREG(info.st_mode))
+        return PathKind::PlainFile;
+    if (S_ISDIR(info.st_mode))
+        return PathKind::Folder;
+    return S_ISLNK(info.st_mode) ? PathKind::Link : PathKind::Other;
 }
 
 const FileSystem& RealFileSystem() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Attribute bits of a path. On Linux a directory has 16, a regular file 32, a symbolic link
 // 1024 and a name that begins with "." has 2; nothing carries 4.
@@ -24,6 +25,15 @@ struct FileIdentity {
 };
 
 size_t qHash(const FileIdentity& identity, size_t seed = 0);
+
+// The identity of the file a path leads to, when it exists.
+std::optional<FileIdentity> IdentityOf(const QString& path);
+// The identity of the file a path leads to, when it exists and has other names as well.
+std::optional<FileIdentity> IdentityIfLinkedElsewhere(const QString& path);
+
+// What stands at a path, links not followed.
+enum class PathKind { Missing, PlainFile, Folder, Link, Other };
+PathKind KindAt(const QString& path);
 
 // What one reading of a folder holds, in listing order.
 struct FolderListing {
@@ -67,10 +77,8 @@ public:
     // gone.
     virtual FolderListing listing(const QString& folder, const ListingPause& pause = {},
                                   const NameFilter& readable = {}) const = 0;
-    // The folder a path leads to. Throws like attributes.
+    // The folder a path leads to, as IdentityOf knows it. Throws like attributes.
     virtual FileIdentity identity(const QString& path) const = 0;
-    // True when the path opens for reading and is not a folder; never fails.
-    virtual bool opensForReading(const QString& path) const = 0;
     // Of the names of regular files in one folder, those that this process may read, in the
     // given order; never fails. Much cheaper than opening each.
     virtual QStringList namesThatOpen(const QString& folder, const QStringList& names) const = 0;

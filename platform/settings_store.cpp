@@ -86,10 +86,6 @@ void SettingsStore::write(std::initializer_list<std::pair<SettingKey, QString>> 
                            .arg(key, where));
 }
 
-void SettingsStore::writeBool(SettingKey key, bool value) {
-    write(key, BoolText(value));
-}
-
 bool SettingsStore::readBool(SettingKey key) const {
     return ParseBool(read(key));
 }

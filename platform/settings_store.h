@@ -36,12 +36,11 @@ public:
     // Stores the texts together, with one write of the file; an error names the first key, which
     // separate writes would have stopped at.
     void write(std::initializer_list<std::pair<SettingKey, QString>> values);
-    // Writes and reads Boolean text.
-    void writeBool(SettingKey key, bool value);
     // Reads the key as a Boolean; throws AppError for text that is neither Boolean nor a number.
     bool readBool(SettingKey key) const;
     // True for "True", false for "False", numbers non-zero; throws AppError for anything else.
     static bool ParseBool(const QString& text);
+    // The text a Boolean is stored as: "True" or "False".
     static QString BoolText(bool value);
 
 private:

@@ -1,4 +1,5 @@
 #include "support/command_line_run.h"
+#include "support/held_stand_in.h"
 #include "support/marker_files.h"
 #include "support/media.h"
 
@@ -8,18 +9,6 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-// Each stand-in marks that it started, waits until the test releases its file, then writes it.
-QString HeldBehaviour(const QString& marks) {
-    return QStringLiteral("name=$(basename \"$src\")\n"
-                          ": > '%1'/\"$name.started\"\n"
-                          "while [ ! -e '%1'/\"release-$name\" ]; do sleep 0.02; done\n"
-                          "write_whole_avi\n")
-        .arg(marks);
-}
-
-} // namespace
 
 class TestCommandLineOutput : public QObject {
     Q_OBJECT
@@ -160,10 +149,11 @@ private slots:
     // The reader goes away while encoders still write, as with "| head -n 1".
     void closedPipeLetsRunningFilesFinishWhole() {
         CommandLine command;
-        const QString marks = command.folder(QStringLiteral("marks"));
+        const HeldStandIn held(command.folder(QStringLiteral("marks")));
+        held.holdAll();
         const QString src = command.folder(QStringLiteral("src"));
         const QString out = command.folder(QStringLiteral("out"));
-        const QString program = command.programWithStandIn(HeldBehaviour(marks));
+        const QString program = command.programWithStandIn(held.behaviour());
         QStringList sources;
         for (const QString& name :
              {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}) {
@@ -178,13 +168,13 @@ private slots:
                                   program, QStringLiteral("--convert"), QStringLiteral("--jobs"),
                                   QStringLiteral("2"), QStringLiteral("--output-folder"), out} +
                           sources);
-        QVERIFY(WaitForFiles({marks + QStringLiteral("/b.mp4.started")}));
-        TouchFile(marks + QStringLiteral("/release-a.mp4"));
+        QVERIFY(WaitForFiles({held.started(QStringLiteral("b.mp4"))}));
+        held.release(QStringLiteral("a.mp4"));
         QVERIFY(process.waitForReadyRead(60000));
         QVERIFY(process.readAllStandardOutput().startsWith("ok " + QFile::encodeName(sources[0])));
-        QVERIFY(WaitForFiles({marks + QStringLiteral("/c.mp4.started")}));
-        TouchFile(marks + QStringLiteral("/release-b.mp4"));
-        TouchFile(marks + QStringLiteral("/release-c.mp4"));
+        QVERIFY(WaitForFiles({held.started(QStringLiteral("c.mp4"))}));
+        held.release(QStringLiteral("b.mp4"));
+        held.release(QStringLiteral("c.mp4"));
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 4);
@@ -195,7 +185,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(TraceIn(out + QStringLiteral("/%1.avi").arg(QChar(u'a' + i))),
                      QFile::encodeName(sources[i]));
-        QVERIFY(!QFile::exists(marks + QStringLiteral("/d.mp4.started")));
+        QVERIFY(!QFile::exists(held.started(QStringLiteral("d.mp4"))));
     }
 };
 

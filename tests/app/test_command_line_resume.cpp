@@ -1,5 +1,6 @@
 #include "convert/avi_file.h"
 #include "support/command_line_run.h"
+#include "support/held_stand_in.h"
 #include "support/marker_files.h"
 #include "support/media.h"
 
@@ -11,17 +12,6 @@
 #include <csignal>
 
 namespace {
-// Each stand-in marks that it started; one whose file the test holds waits to be released.
-QString Behaviour(const QString& marks) {
-    return QStringLiteral("name=$(basename \"$src\")\n"
-                          ": > '%1'/\"$name.started\"\n"
-                          "if [ -e '%1'/\"hold-$name\" ]; then\n"
-                          "  while [ ! -e '%1'/\"release-$name\" ]; do sleep 0.02; done\n"
-                          "fi\n"
-                          "write_whole_avi\n")
-        .arg(marks);
-}
-
 // How many times the encoder was run for each source name.
 QMap<QString, int> CallsBySource(const StandInEncoder& encoder) {
     QMap<QString, int> calls;
@@ -43,10 +33,10 @@ private slots:
     // output that is cut or older than its source is done again.
     void rerunPicksUpWhereARunStopped() {
         CommandLine command;
-        const QString marks = command.folder(QStringLiteral("marks"));
+        const HeldStandIn held(command.folder(QStringLiteral("marks")));
         const QString src = command.folder(QStringLiteral("src"));
         const QString out = command.folder(QStringLiteral("out"));
-        const QString program = command.programWithStandIn(Behaviour(marks));
+        const QString program = command.programWithStandIn(held.behaviour());
         const auto source = [&src](const char* name) {
             return src + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".mp4");
         };
@@ -69,13 +59,13 @@ private slots:
         older.close();
 
         // Stopped with Ctrl+C while c converts: c finishes, d never starts.
-        TouchFile(marks + QStringLiteral("/hold-c.mp4"));
+        held.hold(QStringLiteral("c.mp4"));
         QProcess stopped;
         command.prepare(stopped);
         stopped.start(program, {QStringLiteral("--convert"), QStringLiteral("--jobs"),
                                 QStringLiteral("1"), QStringLiteral("--output-folder"), out,
                                 source("a"), source("b"), source("c"), source("d")});
-        QVERIFY(WaitForFiles({marks + QStringLiteral("/c.mp4.started")}));
+        QVERIFY(WaitForFiles({held.started(QStringLiteral("c.mp4"))}));
         ::kill(pid_t(stopped.processId()), SIGINT);
         // Released only once the program has taken the stop in, so that d surely never starts.
         stopped.setReadChannel(QProcess::StandardError);
@@ -83,7 +73,7 @@ private slots:
         while (!errors.contains("stopping") && stopped.waitForReadyRead(60000))
             errors += stopped.readAllStandardError();
         QVERIFY(errors.contains("stopping"));
-        TouchFile(marks + QStringLiteral("/release-c.mp4"));
+        held.release(QStringLiteral("c.mp4"));
         QVERIFY(stopped.waitForFinished(60000));
         QCOMPARE(stopped.exitCode(), 130);
 

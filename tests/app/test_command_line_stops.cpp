@@ -1,4 +1,5 @@
 #include "convert/avi_file.h"
+#include "support/held_stand_in.h"
 #include "support/marker_files.h"
 #include "support/stand_in_encoder.h"
 
@@ -16,21 +17,6 @@
 
 namespace {
 enum class Stop { CtrlCOnce, CtrlCTwice, Kill, HangUp };
-
-// Each stand-in encoder tells some progress, marks that it runs, waits for the test to release
-// it, then writes a good deal more progress and a whole file, and marks that it is done: an
-// encoder whose progress went into a broken pipe would die before its file is whole.
-QString StandInBehaviour(const QString& marks) {
-    return QStringLiteral("name=$(basename \"$src\")\n"
-                          "printf 'Pos: 0.1s 1f (10%%)\\r'\n"
-                          ": > '%1'/\"$name.started\"\n"
-                          "while [ ! -e '%1/release' ]; do sleep 0.02; done\n"
-                          "i=0; while [ $i -lt 3000 ]; do printf 'Pos: 1.0s %%df (50%%%%)\\r' "
-                          "$i; i=$((i+1)); done\n"
-                          "write_whole_avi\n"
-                          ": > '%1'/\"$name.done\"\n")
-        .arg(marks);
-}
 
 // The program started on a terminal of its own, as a person would start it.
 struct TerminalRun {
@@ -107,15 +93,17 @@ private slots:
         QFETCH(int, stop);
         QTemporaryDir root;
         const QString programFolder = root.filePath(QStringLiteral("program"));
-        const QString marks = root.filePath(QStringLiteral("marks"));
         const QString src = root.filePath(QStringLiteral("src"));
         const QString out = root.filePath(QStringLiteral("out"));
-        for (const QString& folder : {programFolder, marks, src, out})
+        for (const QString& folder : {programFolder, src, out})
             QVERIFY(QDir().mkpath(folder));
         const QString program = programFolder + QStringLiteral("/reelwright-converter");
         QVERIFY(QFile::copy(QStringLiteral(REEL_PROGRAM_DIR "/reelwright-converter"), program));
+        const HeldStandIn held(root.filePath(QStringLiteral("marks")));
+        held.holdAll();
         StandInEncoder encoder(programFolder + QStringLiteral("/mencoder"),
-                               root.filePath(QStringLiteral("calls.log")), StandInBehaviour(marks));
+                               root.filePath(QStringLiteral("calls.log")),
+                               held.behaviour(HeldStandIn::Progress::Told));
         QStringList sources;
         for (const QString& name :
              {QStringLiteral("a.mp4"), QStringLiteral("b.mp4"), QStringLiteral("c.mp4")}) {
@@ -137,7 +125,7 @@ private slots:
                   root.path());
         QVERIFY(run.pid > 0);
         QVERIFY(WaitForFiles(
-            {marks + QStringLiteral("/a.mp4.started"), marks + QStringLiteral("/b.mp4.started")}));
+            {held.started(QStringLiteral("a.mp4")), held.started(QStringLiteral("b.mp4"))}));
 
         switch (Stop(stop)) {
         case Stop::CtrlCOnce:
@@ -164,9 +152,9 @@ private slots:
             // Asked once, the program waits for its running files before it ends.
             QVERIFY(run.waitForScreen("stopping"));
         }
-        TouchFile(marks + QStringLiteral("/release"));
-        QVERIFY(WaitForFiles(
-            {marks + QStringLiteral("/a.mp4.done"), marks + QStringLiteral("/b.mp4.done")}));
+        held.releaseAll();
+        QVERIFY(
+            WaitForFiles({held.done(QStringLiteral("a.mp4")), held.done(QStringLiteral("b.mp4"))}));
 
         const int status = Stop(stop) == Stop::CtrlCOnce ? run.waitForEnd() : 0;
         if (Stop(stop) == Stop::CtrlCOnce) {
@@ -184,7 +172,7 @@ private slots:
             QVERIFY(CheckFileBytes(output, IsWholeAvi));
             QCOMPARE(TraceIn(output), QFile::encodeName(sources[i]));
         }
-        QVERIFY(!QFile::exists(marks + QStringLiteral("/c.mp4.started")));
+        QVERIFY(!QFile::exists(held.started(QStringLiteral("c.mp4"))));
         if (run.terminal >= 0)
             ::close(run.terminal);
     }

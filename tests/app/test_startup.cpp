@@ -7,6 +7,7 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "filelist/sample_files.h"
+#include "platform/desktop_shell.h"
 #include "platform/settings_store.h"
 #include "support/find_control.h"
 #include "support/fixtures.h"

@@ -30,7 +30,6 @@ private slots:
     void leavesOutFilesThatDoNotOpen();
     void leavesOutSpecialFilesWithoutWaitingOnThem();
     void missingFolderHoldsNothingUnreadableOneFails();
-    void fileIsAccessibleOnlyForFilesThatOpen();
 };
 
 void TestFolderScanRules::badNameCharacters_data() {
@@ -258,7 +257,6 @@ void TestFolderScanRules::leavesOutSpecialFilesWithoutWaitingOnThem() {
 
     QElapsedTimer clock;
     clock.start();
-    FileIsAccessible(pipe);
     QCOMPARE(GetFilesInFolder(tree.root(), QStringLiteral("*.*")),
              QStringList{QStringLiteral("a.mp4")});
     QVERIFY(clock.elapsed() < 5000);
@@ -275,19 +273,6 @@ void TestFolderScanRules::missingFolderHoldsNothingUnreadableOneFails() {
     fileSystem.failListing(tree.root(), ErrorNumber::PermissionDenied);
     QVERIFY_THROWS_EXCEPTION(AppError,
                              GetFilesInFolder(tree.root(), QStringLiteral("*.*"), fileSystem));
-}
-
-void TestFolderScanRules::fileIsAccessibleOnlyForFilesThatOpen() {
-    QTemporaryDir dir;
-    FolderTree tree(dir.path());
-    tree.file(QStringLiteral("a.mp4"));
-    tree.folder(QStringLiteral("folder"));
-    tree.link(QStringLiteral("dangling"), tree.path(QStringLiteral("gone")));
-    QVERIFY(FileIsAccessible(tree.path(QStringLiteral("a.mp4"))));
-    QVERIFY(!FileIsAccessible(tree.path(QStringLiteral("folder"))));
-    QVERIFY(!FileIsAccessible(tree.path(QStringLiteral("missing.mp4"))));
-    QVERIFY(!FileIsAccessible(tree.path(QStringLiteral("dangling"))));
-    QVERIFY(!FileIsAccessible(QString()));
 }
 
 QTEST_MAIN(TestFolderScanRules)

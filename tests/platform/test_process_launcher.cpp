@@ -1,4 +1,5 @@
 #include "platform/process_launcher.h"
+#include "support/marker_files.h"
 #include "support/shell_script.h"
 
 #include <QDeadlineTimer>
@@ -188,15 +189,24 @@ private slots:
 
     void droppedProcessRunsOnAndIsCollected() {
         QTemporaryDir folder;
+        // The program waits until the test lets it go on, once its process has been dropped.
+        // The limit only keeps a broken test from leaving it waiting for ever.
+        const QString gate = folder.filePath(QStringLiteral("go"));
         const QString marker = folder.filePath(QStringLiteral("finished"));
-        const QString program = WriteShellScript(folder.filePath(QStringLiteral("program")),
-                                                 "sleep 0.3; touch '" + marker.toUtf8() + "'");
+        const QString program = WriteShellScript(
+            folder.filePath(QStringLiteral("program")),
+            QStringLiteral(
+                "i=0; while [ ! -e '%1' ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i+1)); "
+                "done\ntouch '%2'\n")
+                .arg(gate, marker)
+                .toUtf8());
         pid_t pid = 0;
         {
             StartResult started = ChildProcess::start(program, {});
             QVERIFY(started.process);
             pid = started.process->pid();
         }
+        TouchFile(gate);
         // Nothing stopped it: it runs to its own end.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(ProcState(pid), 'Z', 10000);

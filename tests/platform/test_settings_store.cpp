@@ -102,8 +102,8 @@ private slots:
         SettingsStore store(dir.filePath("Brindleco.ini"));
         QVERIFY(store.readBool(SettingKey::Option1));
         QVERIFY(!store.readBool(SettingKey::Option2));
-        store.writeBool(SettingKey::Option1, false);
-        store.writeBool(SettingKey::Option2, true);
+        store.write({{SettingKey::Option1, SettingsStore::BoolText(false)},
+                     {SettingKey::Option2, SettingsStore::BoolText(true)}});
         QCOMPARE(store.read(SettingKey::Option1), QString("False"));
         QCOMPARE(store.read(SettingKey::Option2), QString("True"));
     }

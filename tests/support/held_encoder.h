@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/held_stand_in.h"
 #include "support/stand_in_encoder.h"
 
 #include <QFileSystemWatcher>
@@ -30,7 +31,7 @@ public:
     const StandInEncoder& standIn() const { return m_encoder; }
 
 private:
-    QString m_signalFolder;
+    HeldStandIn m_held;
     StandInEncoder m_encoder;
     QFileSystemWatcher m_watcher;
     bool m_ran = false;

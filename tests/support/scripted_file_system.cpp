@@ -50,10 +50,6 @@ FileIdentity ScriptedFileSystem::identity(const QString& path) const {
     return RealFileSystem().identity(same != sameFolders.cend() ? same.value() : path);
 }
 
-bool ScriptedFileSystem::opensForReading(const QString& path) const {
-    return !unopenable.contains(key(path)) && RealFileSystem().opensForReading(path);
-}
-
 QStringList ScriptedFileSystem::namesThatOpen(const QString& folder,
                                               const QStringList& names) const {
     QStringList kept;

@@ -36,7 +36,6 @@ public:
     FolderListing listing(const QString& folder, const ListingPause& pause,
                           const NameFilter& readable) const override;
     FileIdentity identity(const QString& path) const override;
-    bool opensForReading(const QString& path) const override;
     QStringList namesThatOpen(const QString& folder, const QStringList& names) const override;
 
 private:

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-class TestBatchRules : public QObject {
+class TestBatchPathRules : public QObject {
     Q_OBJECT
 private slots:
     void outputInFolder_data() {
@@ -104,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestBatchRules)
-#include "test_batch_rules.moc"
+QTEST_APPLESS_MAIN(TestBatchPathRules)
+#include "test_batch_path_rules.moc"

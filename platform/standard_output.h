@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+// The program's standard output as the command line's report writes it: unbuffered, each write
+// checked.
+
+// True when the standard output is a terminal.
+bool StandardOutputIsTerminal();
+// The width of the terminal the standard output is, in columns; empty when it is no terminal or
+// the width cannot be read.
+std::optional<int> StandardOutputColumns();
+// Writes all the bytes at once. Empty text when they were written, otherwise the system's words
+// for what stopped them.
+QString WriteToStandardOutput(QByteArrayView bytes);
+// From now on, writing to a standard output whose reader has gone fails, as any other failed
+// write does, instead of ending the program.
+void KeepRunningWhenOutputCloses();
