@@ -4,9 +4,9 @@
 #include "convert/avi_file.h"
 #include "convert/mp4_file.h"
 #include "platform/file_operations.h"
+#include "platform/process_launcher.h"
 
 #include <QFileInfo>
-#include <cstring>
 
 namespace {
 // Why the source cannot be converted before the encoder is asked, or empty text.
@@ -35,7 +35,7 @@ QString EncoderRunReason(const RunOutcome& outcome) {
     case RunOutcome::Kind::Signalled:
         return QStringLiteral("the encoder was stopped by signal %1 (%2)")
             .arg(outcome.detail)
-            .arg(QString::fromLocal8Bit(strsignal(outcome.detail)));
+            .arg(SignalText(outcome.detail));
     case RunOutcome::Kind::Unknown:
         return QStringLiteral("the encoder's result could not be read");
     case RunOutcome::Kind::Exited:

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -280,6 +281,10 @@ ProcessStatus ChildProcess::waitForEnd() {
 void KeepRunningThroughStopSignals() {
     for (const int signal : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE})
         ::signal(signal, SIG_IGN);
+}
+
+QString SignalText(int signal) {
+    return QString::fromLocal8Bit(strsignal(signal));
 }
 
 bool LacksResource(int startError) {
