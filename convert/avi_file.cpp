@@ -12,8 +12,15 @@ constexpr qint64 MaxHeaderListSize = 16 * 1024 * 1024;
 // Read past the header list's declared end, for the chunk that overhangs it.
 constexpr qint64 ListSlack = 16;
 // The encoder puts five chunks in its first RIFF and a handful in its header list; a list of
-// more chunks than this is none it wrote, and is not read header by header to its end.
+// more chunks than this is none it wrote, and is not read header by header to its end. The
+// movie list holds a chunk for every frame and is read to its end however many it holds.
 constexpr int MaxChunksInList = 1024;
+// The movie list may group its chunks in lists ("rec "), which hold chunks only.
+constexpr int MovieListDepth = 1;
+// An entry of the legacy index ("idx1"): the chunk's id, flags, offset and size.
+constexpr qint64 IndexEntrySize = 16;
+// Index entries read at once: 64 KiB, so that an index of a million frames takes few reads.
+constexpr qint64 IndexEntriesPerRead = 4096;
 
 // A chunk's data is padded to an even length.
 qint64 PaddedEnd(qint64 dataStart, quint32 size) {
@@ -73,11 +80,56 @@ qint64 ListEnd(const ByteSource& file, const Chunk& list, qint64 limit, int dept
     return at == list.end || counted == list.size ? at : -1;
 }
 
-// True when the chunks of a RIFF fill it exactly and it holds a movie list; the first RIFF of
-// the file starts with the header list, whose chunks and stream lists must fill it too.
+// True when the chunks of a list, after its type, fill it exactly, each followed by the pad
+// byte of an odd size; the lists in it are walked the same way, down to depth more levels.
+// Only the chunks' headers are read, never their data.
+bool FilledExactly(const ByteSource& file, const Chunk& list, int depth) {
+    const qint64 end = list.dataStart + list.size;
+    Chunk chunk;
+    for (qint64 at = list.dataStart + 4; at != end; at = chunk.end) {
+        if (!ReadChunk(file, at, end, chunk))
+            return false;
+        if (depth > 0 && chunk.fourcc == "LIST" &&
+            (chunk.listType.isEmpty() || !FilledExactly(file, chunk, depth - 1)))
+            return false;
+    }
+    return true;
+}
+
+// True when every entry of a legacy index points at bytes inside the movie list's chunks.
+// Writers count an entry's offset from the movie list's type ("movi"), as the encoder does, or
+// from the start of the file; as readers do, the first entry tells which: an offset past the
+// type's own position counts from the start of the file.
+bool IndexWithinMovie(const ByteSource& file, const Chunk& index, const Chunk& movie) {
+    const qint64 firstChunk = movie.dataStart + 4;
+    const qint64 movieEnd = movie.dataStart + movie.size;
+    const qint64 entries = index.size / IndexEntrySize;
+    qint64 base = movie.dataStart;
+    for (qint64 done = 0; done < entries;) {
+        const qint64 length = std::min(entries - done, IndexEntriesPerRead) * IndexEntrySize;
+        const QByteArray block = ReadWithin(file, index.dataStart + done * IndexEntrySize, length);
+        if (block.size() != length)
+            return false;
+        for (qsizetype entry = 0; entry < block.size(); entry += IndexEntrySize, ++done) {
+            const qint64 offset = LittleEndian32(block, entry + 8);
+            const qint64 size = LittleEndian32(block, entry + 12);
+            if (done == 0 && offset > movie.dataStart)
+                base = 0;
+            const qint64 at = base + offset;
+            if (at < firstChunk || at + ChunkHeaderSize + size > movieEnd)
+                return false;
+        }
+    }
+    return true;
+}
+
+// True when the chunks of a RIFF fill it exactly and it holds a movie list whose chunks fill
+// it exactly in turn; the first RIFF of the file starts with the header list, whose chunks and
+// stream lists must fill it too. A legacy index must follow the movie list it indexes and
+// point inside it.
 bool RiffFilledExactly(const ByteSource& file, const Chunk& riff, bool first) {
     const qint64 from = riff.dataStart + 4;
-    bool hasMovie = false;
+    std::optional<Chunk> movie;
     Chunk chunk;
     qint64 at = from;
     for (int chunks = 0; at < riff.end; ++chunks) {
@@ -86,12 +138,19 @@ bool RiffFilledExactly(const ByteSource& file, const Chunk& riff, bool first) {
         const bool header = IsList(chunk, "hdrl");
         if (first && at == from && !header)
             return false;
-        hasMovie = hasMovie || IsList(chunk, "movi");
+        if (IsList(chunk, "movi")) {
+            if (!FilledExactly(file, chunk, MovieListDepth))
+                return false;
+            if (!movie)
+                movie = chunk;
+        } else if (chunk.fourcc == "idx1" && (!movie || !IndexWithinMovie(file, chunk, *movie))) {
+            return false;
+        }
         at = header ? ListEnd(file, chunk, riff.end, 1) : chunk.end;
         if (at < 0)
             return false;
     }
-    return at == riff.end && hasMovie;
+    return at == riff.end && movie.has_value();
 }
 
 // Calls visit(fourcc, data start, data size) for each chunk that starts in bytes[from, to)

@@ -11,11 +11,14 @@
 // chunks of form "AVIX" (an OpenDML file over a gigabyte), which together account for every
 // byte of it, and the chunks of each RIFF fill it exactly: the first RIFF starts with the
 // header list ("hdrl"), whose chunks and stream lists fill it in turn, and every RIFF holds a
-// movie list ("movi"). The encoder counts its header list without the pad bytes of the chunks
-// in it, which is allowed. The movie list's own chunks are not walked, so a check reads a few
-// dozen chunk headers however big the file. A file cut short (as when the disk fills up while
-// the encoder writes, even within its first kilobytes, where the encoder leaves a RIFF size
-// that fits the cut length) or holding anything else is not whole.
+// movie list ("movi"), whose chunks, and those of the lists in it ("rec "), fill it exactly
+// too. The encoder counts its header list without the pad bytes of the chunks in it, which is
+// allowed. A legacy index ("idx1") must point every entry inside the movie list before it. A
+// file cut short (as when the disk fills up while the encoder writes, even within its first
+// kilobytes, where the encoder leaves a RIFF size that fits the cut length), one whose sizes
+// fit but whose frames do not (as when the disk fills up and space comes free again before
+// the encoder ends), or holding anything else is not whole. Only chunk headers and the index
+// are read, a header per frame, never a frame's data.
 bool IsWholeAvi(const ByteSource& file);
 
 // True when the AVI's header list declares an audio stream (a stream header of type "auds").

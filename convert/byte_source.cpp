@@ -26,7 +26,9 @@ QByteArray ReadWithin(const ByteSource& file, qint64 offset, qint64 length) {
 
 bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSource&)>& check) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The checks read a few bytes at a time, far apart (a chunk header per frame of a movie);
+    // a buffer would fill 16 KiB for each.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const qint64 size = file.size();
     // QIODevice::read sets aside as many bytes as it is asked for before it reads; ask for no

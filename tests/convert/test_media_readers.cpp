@@ -78,20 +78,34 @@ QByteArray InfoAndJunk(qsizetype headerSize) {
     return info + Chunk("JUNK", QByteArray(4096 - 12 - headerSize - info.size() - 8, 'j'));
 }
 
-// A movie list of a video frame and a block of sound, odd-sized as they may be.
-QByteArray Movie(qint64 declared = -1) {
-    return List("movi", Chunk("00dc", QByteArray(301, 'v')) + Chunk("01wb", QByteArray(64, 's')),
-                declared);
+// A video frame and a block of sound, odd-sized as they may be.
+QByteArray Frames() {
+    return Chunk("00dc", QByteArray(301, 'v')) + Chunk("01wb", QByteArray(64, 's'));
 }
 
-// The legacy index the encoder writes after the first movie list.
-QByteArray Index() {
-    return Chunk("idx1", QByteArray(32, 'x'));
+// A movie list of the frames.
+QByteArray Movie(qint64 declared = -1) {
+    return List("movi", Frames(), declared);
+}
+
+// An entry of the legacy index: the chunk's id, its flags, where it is and its size.
+QByteArray IndexEntry(const char* id, qint64 offset, qint64 size) {
+    return id + Le32(0x10) + Le32(quint32(offset)) + Le32(quint32(size));
+}
+
+// Where the movie list's type ("movi") lies in a file of the encoder's: after the 4,096 bytes
+// of its header, and the movie list's own chunk header.
+constexpr qint64 EncoderMovieType = 4096 + 8;
+
+// The legacy index of Movie(), as the encoder writes it after the movie list: its offsets
+// count from the movie list's type, or from base.
+QByteArray Index(qint64 base = 0) {
+    return Chunk("idx1", IndexEntry("00dc", base + 4, 301) + IndexEntry("01wb", base + 314, 64));
 }
 
 // The first RIFF of a file as the encoder writes it, around the given header list.
-QByteArray EncoderRiff(const QByteArray& header) {
-    return Riff("AVI ", header + InfoAndJunk(header.size()) + Movie() + Index());
+QByteArray EncoderRiff(const QByteArray& header, const QByteArray& index = Index()) {
+    return Riff("AVI ", header + InfoAndJunk(header.size()) + Movie() + index);
 }
 
 QByteArray Box(const char* type, const QByteArray& payload) {
@@ -123,6 +137,15 @@ qsizetype MovieListStart(const QByteArray& avi) {
         if (avi.mid(at - 8, 4) == "LIST")
             return at - 8;
     return -1;
+}
+
+// The 32-bit little-endian number at offset at of bytes, and bytes with it set to value.
+quint32 Le32At(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+QByteArray WithLe32(QByteArray bytes, qsizetype at, quint32 value) {
+    return bytes.replace(at, 4, Le32(value));
 }
 
 // Where the top-level box of the given type ends in an MP4 file; -1 when there is none.
@@ -160,9 +183,28 @@ Asked AskedBy(bool (*check)(const ByteSource&), const QByteArray& bytes) {
 }
 } // namespace
 
-class TestMediaChecks : public QObject {
+class TestMediaReaders : public QObject {
     Q_OBJECT
+    QTemporaryDir folder;
+    // A file of the real encoder's, and where its movie list and its index begin.
+    QByteArray encoded;
+    qsizetype movie = -1;
+    qsizetype index = -1;
+
 private slots:
+    void initTestCase() {
+        const QString mp4 = folder.filePath(QStringLiteral("source.mp4"));
+        const QString avi = folder.filePath(QStringLiteral("encoded.avi"));
+        QVERIFY(MakeMp4(mp4));
+        QVERIFY(EncodeWithRealEncoder(mp4, avi));
+        encoded = ReadAll(avi);
+        movie = MovieListStart(encoded);
+        QVERIFY(movie > 0);
+        index = movie + 8 + Le32At(encoded, movie + 4);
+        QCOMPARE(encoded.mid(index, 4), QByteArray("idx1"));
+        QVERIFY(Le32At(encoded, index + 4) >= 3 * 16);
+    }
+
     void wholeAvi_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("whole");
@@ -222,6 +264,68 @@ private slots:
             << Riff("AVI ", List("hdrl", Chunk("avih", QByteArray(56, 'a')), 40) +
                                 QByteArray(20, 'z') + Movie())
             << false;
+        // The movie list's chunks, and the index pointing at them, as a disk filling up while
+        // the encoder writes may leave them with every size around them fitting.
+        QTest::newRow("index counting from the start of the file")
+            << EncoderRiff(header, Index(EncoderMovieType)) << true;
+        QTest::newRow("empty index") << EncoderRiff(header, Chunk("idx1", "")) << true;
+        QTest::newRow("index entry reaching one byte past the movie list")
+            << EncoderRiff(header,
+                           Chunk("idx1", IndexEntry("00dc", 4, 301) + IndexEntry("01wb", 314, 65)))
+            << false;
+        QTest::newRow("index entry far past the movie list")
+            << EncoderRiff(header, Chunk("idx1", IndexEntry("00dc", 4, 301) +
+                                                     IndexEntry("01wb", 90000, 64)))
+            << false;
+        QTest::newRow("index entry before the movie list's chunks")
+            << EncoderRiff(header, Chunk("idx1", IndexEntry("00dc", 0, 301))) << false;
+        QTest::newRow("index counting from the start of the file, entry past the movie list")
+            << EncoderRiff(header,
+                           Chunk("idx1", IndexEntry("00dc", EncoderMovieType + 4, 301) +
+                                             IndexEntry("01wb", EncoderMovieType + 380, 64)))
+            << false;
+        QTest::newRow("index before its movie list")
+            << Riff("AVI ", header + Index() + Movie()) << false;
+        QTest::newRow("first frame claiming more than the file")
+            << Riff("AVI ", header + List("movi", Chunk("00dc", QByteArray(301, 'v'), 0xfffffff0) +
+                                                      Chunk("01wb", QByteArray(64, 's'))))
+            << false;
+        QTest::newRow("frame running past the movie list into the index")
+            << Riff("AVI ", header +
+                                List("movi", Chunk("00dc", QByteArray(301, 'v'), 400) +
+                                                 Chunk("01wb", QByteArray(64, 's'))) +
+                                Index())
+            << false;
+        QTest::newRow("frame without its pad byte")
+            << Riff("AVI ", header + List("movi", Frames().remove(8 + 301, 1))) << false;
+        QTest::newRow("movie list counting its chunks one pad byte short")
+            << Riff("AVI ", header + Movie(4 + Frames().size() - 1)) << false;
+        QTest::newRow("bytes left over in the movie list")
+            << Riff("AVI ", header + List("movi", Frames() + "xy")) << false;
+        QTest::newRow("a hundred thousand frames")
+            << Riff("AVI ", header + List("movi", Chunk("00dc", "ab").repeated(100000))) << true;
+        QTest::newRow("frames in rec lists")
+            << Riff("AVI ", header + List("movi", List("rec ", Frames()).repeated(3)) + Index(12))
+            << true;
+        QTest::newRow("frame running past its rec list")
+            << Riff("AVI ",
+                    header + List("movi", List("rec ", Chunk("00dc", QByteArray(301, 'v'), 309)) +
+                                              Chunk("01wb", QByteArray(64, 's'))))
+            << false;
+        QTest::newRow("rec list claiming more than the movie list")
+            << Riff("AVI ", header + List("movi", List("rec ", Frames(), 500)) +
+                                Chunk("JUNK", QByteArray(200, 'j')))
+            << false;
+        QTest::newRow("bytes left over in a rec list")
+            << Riff("AVI ", header + List("movi", List("rec ", Frames() + "xy"))) << false;
+        QTest::newRow("extension's frames and standard indexes")
+            << avi + Riff("AVIX", List("movi", Chunk("00dc", QByteArray(40, 'v')) +
+                                                   Chunk("ix00", QByteArray(56, 'i'))))
+            << true;
+        QTest::newRow("extension's frame running past its movie list")
+            << avi + Riff("AVIX", List("movi", Chunk("00dc", QByteArray(40, 'v'), 48)) +
+                                      Chunk("JUNK", QByteArray(8, 'j')))
+            << false;
         QTest::newRow("a thousand JUNK chunks")
             << Riff("AVI ", lists + Chunk("JUNK", "").repeated(1000)) << true;
         QTest::newRow("more chunks than the encoder ever writes")
@@ -235,6 +339,78 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, whole);
         QCOMPARE(IsWholeAvi(ByteSource::FromBytes(bytes)), whole);
+    }
+
+    // The real encoder's output, damaged as a full disk may leave it: the sizes around the
+    // frames fit, but the frames or the index do not.
+    void damagedEncoderOutput_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        const qsizetype frames = movie + 12;
+        const quint32 firstFrame = Le32At(encoded, frames + 4);
+        const qsizetype entries = index + 8;
+        const qsizetype count = Le32At(encoded, index + 4) / 16;
+        const auto entry = [&](qsizetype number) { return entries + 16 * number; };
+        QTest::newRow("as the encoder wrote it") << encoded << true;
+        QTest::newRow("first frame claiming a size past the end of the file")
+            << WithLe32(encoded, frames + 4, quint32(encoded.size())) << false;
+        QTest::newRow("first frame running into the index")
+            << WithLe32(encoded, frames + 4, quint32(index - frames)) << false;
+        QTest::newRow("cut inside the first frame")
+            << encoded.left(frames + 8 + firstFrame / 2) << false;
+        QTest::newRow("cut halfway through the frames")
+            << encoded.left((frames + index) / 2) << false;
+        QTest::newRow("cut inside the index") << encoded.left(entry(count / 2) + 5) << false;
+        QTest::newRow("cut one byte short") << encoded.chopped(1) << false;
+        // What the encoder leaves when the disk fills up and then space comes free: its sizes
+        // count what it wrote, but a frame it could not write whole runs past them.
+        const qsizetype cut = frames + 8 + (firstFrame / 2 & ~1u);
+        QTest::newRow("cut inside the first frame, RIFF and movie list sizes made to fit")
+            << WithLe32(WithLe32(encoded.left(cut), 4, quint32(cut - 8)), movie + 4,
+                        quint32(cut - movie - 8))
+            << false;
+        QTest::newRow("an index entry pointing past the movie list")
+            << WithLe32(encoded, entry(count / 2) + 8, quint32(index - movie - 8)) << false;
+        QTest::newRow("the last index entry's size running past the movie list")
+            << WithLe32(encoded, entry(count - 1) + 12, Le32At(encoded, entry(count - 1) + 12) + 2)
+            << false;
+        QTest::newRow("an index entry pointing before the frames")
+            << WithLe32(encoded, entry(0) + 8, 0) << false;
+        QByteArray fromFileStart = encoded;
+        for (qsizetype number = 0; number < count; ++number)
+            fromFileStart = WithLe32(fromFileStart, entry(number) + 8,
+                                     Le32At(fromFileStart, entry(number) + 8) + quint32(movie + 8));
+        QTest::newRow("index counting from the start of the file") << fromFileStart << true;
+        QTest::newRow("without its index")
+            << WithLe32(encoded.left(index), 4, quint32(index - 8)) << true;
+    }
+    void damagedEncoderOutput() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QCOMPARE(IsWholeAvi(ByteSource::FromBytes(bytes)), whole);
+    }
+
+    // The fuzz seeds are whole or not as their names and the fuzz README say.
+    void fuzzSeeds_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        for (const char* name : {"encoder_whole.avi", "opendml_whole.avi",
+                                 "idx1_from_file_start.avi", "movi_rec_lists.avi"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        for (const char* name :
+             {"encoder_cut_28.avi", "encoder_cut_172.avi", "encoder_cut_400.avi",
+              "encoder_full_tmpfs_4096.avi", "encoder_full_disk_freed.avi",
+              "opendml_extension_cut.avi", "movi_chunk_past_end.avi", "idx1_entry_outside_movi.avi",
+              "junk_claims_255.avi", "riff_12_bytes.avi", "movi_claims_more_than_riff.avi",
+              "header_claims_16mib_in_340_bytes.avi"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+    }
+    void fuzzSeeds() {
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        const QString path = QStringLiteral(REEL_SOURCE_DIR "/tests/fuzz/seeds/") + name;
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(OnFile(path, IsWholeAvi), whole);
     }
 
     void soundTrackInMp4_data() {
@@ -276,6 +452,10 @@ private slots:
             << Riff("AVI ", claimingHeader.left(340 - 12), 1000000);
         QTest::newRow("AVI as the encoder writes it")
             << EncoderRiff(EncoderHeader({85, 18}, true)) + Riff("AVIX", Movie());
+        QTest::newRow("frames in rec lists, index counting from the start of the file")
+            << Riff("AVI ", EncoderHeader({85, 18}) + InfoAndJunk(EncoderHeader({85, 18}).size()) +
+                                List("movi", List("rec ", Frames()).repeated(2)) +
+                                Index(EncoderMovieType + 12));
         QTest::newRow("movie list claiming 4 GiB")
             << Riff("AVI ", EncoderHeader({85, 18}) + Movie(0xfffffff0));
         const QByteArray ftyp = Box("ftyp", "isom\0\0\0\0isom");
@@ -370,5 +550,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMediaChecks)
-#include "test_media_checks.moc"
+QTEST_APPLESS_MAIN(TestMediaReaders)
+#include "test_media_readers.moc"
