@@ -198,7 +198,19 @@ private slots:
         QVERIFY(!QFile::exists(command.work() + QStringLiteral("/clip.avi")));
     }
 
+    void jobsBeyondTheOpenFileLimitAreLowered_data() {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("several") << "64"
+                                 << "encoders at once, not 500: the limit on open files allows "
+                                    "no more";
+        QTest::newRow("one") << "40"
+                             << "running 1 encoder at once, not 500: the limit on open files "
+                                "allows no more";
+    }
     void jobsBeyondTheOpenFileLimitAreLowered() {
+        QFETCH(QString, limit);
+        QFETCH(QString, told);
         CommandLine command;
         const QString src = command.folder(QStringLiteral("src"));
         const QString out = command.folder(QStringLiteral("out"));
@@ -209,15 +221,13 @@ private slots:
         }
         // A hard limit too, so that the program cannot raise its own.
         const CommandRun run =
-            command.run(QStringList{QStringLiteral("--nofile=64:64"), ConverterProgram,
+            command.run(QStringList{QStringLiteral("--nofile=%1:%1").arg(limit), ConverterProgram,
                                     QStringLiteral("--convert"), QStringLiteral("--jobs"),
                                     QStringLiteral("500"), QStringLiteral("--output-folder"), out} +
                             sources,
                         QStringLiteral("/usr/bin/prlimit"));
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.errors.count(QStringLiteral("encoders at once, not 500: the limit on open "
-                                                 "files allows no more")),
-                 1);
+        QCOMPARE(run.errors.count(told), 1);
         QCOMPARE(run.lines.last(), QStringLiteral("3 converted, 0 failed"));
         for (int i = 1; i <= 3; ++i)
             QCOMPARE(ProbeStreams(out + QStringLiteral("/clip%1.avi").arg(i)), AviStreams);

@@ -1,4 +1,5 @@
 #include "convert/conversion_batch.h"
+#include "convert/file_rules.h"
 #include "convert/job_command.h"
 #include "convert/job_supervisor.h"
 #include "convert/partial_output.h"
@@ -84,6 +85,64 @@ private slots:
         // A supervisor stopped before it could tell leaves no report, whatever came before.
         QVERIFY(!ReportAtEnd("Pos: 1.0s" + ReportLine(report).chopped(3)));
         QVERIFY(!ReportAtEnd({}));
+    }
+
+    // Each way a job can end is told by its cause, a full disk and a partial file left behind
+    // included.
+    void reasonsNameTheCause_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<int>("renameError");
+        QTest::addColumn<int>("removeError");
+        QTest::addColumn<QString>("reason");
+        const int exited = int(RunOutcome::Kind::Exited);
+        QTest::newRow("whole") << exited << 0 << int(WrittenFile::Whole) << false << 0 << 0 << "";
+        QTest::newRow("not started")
+            << int(RunOutcome::Kind::NotStarted) << EAGAIN << int(WrittenFile::Missing) << false
+            << 0 << 0 << "the encoder could not be started (Resource temporarily unavailable)";
+        QTest::newRow("nothing written") << exited << 0 << int(WrittenFile::Missing) << false << 0
+                                         << 0 << "the encoder wrote no output file";
+        QTest::newRow("nothing written on a full disk")
+            << exited << 0 << int(WrittenFile::Missing) << true << 0 << 0
+            << "the encoder could not write its output: the disk holding /out is full";
+        QTest::newRow("cut short") << exited << 0 << int(WrittenFile::Incomplete) << false << 0 << 0
+                                   << "the output /out/clip.avi is incomplete (is the disk "
+                                      "full?)";
+        QTest::newRow("cut short on a full disk")
+            << exited << 0 << int(WrittenFile::Incomplete) << true << 0 << 0
+            << "the output /out/clip.avi is incomplete: the disk holding it is full";
+        QTest::newRow("failed on a full disk")
+            << exited << 1 << int(WrittenFile::Missing) << true << 0 << 0
+            << "the encoder failed with exit code 1; the disk holding /out is full";
+        QTest::newRow("no final name")
+            << exited << 0 << int(WrittenFile::Whole) << false << EACCES << 0
+            << "its output /out/clip.avi.x.part could not be given its name /out/clip.avi "
+               "(Permission denied)";
+        QTest::newRow("no final name, partial left")
+            << exited << 0 << int(WrittenFile::Whole) << false << EROFS << EROFS
+            << "its output /out/clip.avi.x.part could not be given its name /out/clip.avi "
+               "(Read-only file system); its partial file /out/clip.avi.x.part could not be "
+               "removed (Read-only file system)";
+    }
+    void reasonsNameTheCause() {
+        QFETCH(int, kind);
+        QFETCH(int, detail);
+        QFETCH(int, written);
+        QFETCH(bool, diskFull);
+        QFETCH(int, renameError);
+        QFETCH(int, removeError);
+        QFETCH(QString, reason);
+        JobReport report;
+        report.encoder = {RunOutcome::Kind(kind), detail};
+        report.written = WrittenFile(written);
+        report.diskFull = diskFull;
+        report.renameError = renameError;
+        report.removeError = removeError;
+        QCOMPARE(JobFailureReason(report, QStringLiteral("/out/clip.avi.x.part"),
+                                  QStringLiteral("/out/clip.avi")),
+                 reason);
     }
 
     // However the encoder ends, only a whole file takes the final name; otherwise the older
