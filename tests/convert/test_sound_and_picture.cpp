@@ -8,6 +8,8 @@
 #include "support/media.h"
 #include "support/search_path.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 #include <cmath>
 
@@ -222,6 +224,34 @@ private slots:
                                             "picture (they start apart; install ffmpeg to line "
                                             "them up):\n") +
                              source("late-sound.mp4")});
+    }
+
+    // A rerun that skips what stands converted tells the skipped AVI's sound as the first run
+    // told it.
+    void skippedOutputsTellTheirSound() {
+        CommandLine command;
+        const QString out = command.folder(QStringLiteral("out"));
+        const QStringList arguments{QStringLiteral("--convert"),
+                                    QStringLiteral("--json"),
+                                    QStringLiteral("--skip-existing"),
+                                    QStringLiteral("--output-folder"),
+                                    out,
+                                    source("plain.mp4"),
+                                    source("damaged-sound.mp4")};
+        const auto sounds = [&command, &arguments] {
+            QStringList told;
+            for (const QString& line : command.run(arguments).lines) {
+                const QJsonObject file = QJsonDocument::fromJson(line.toUtf8()).object();
+                if (file.value(QStringLiteral("status")) != QStringLiteral("summary"))
+                    told.append(file.value(QStringLiteral("status")).toString() + QLatin1Char(' ') +
+                                file.value(QStringLiteral("sound")).toString());
+            }
+            return told;
+        };
+        QCOMPARE(sounds(), QStringList({QStringLiteral("converted kept"),
+                                        QStringLiteral("converted cut short")}));
+        QCOMPARE(sounds(), QStringList({QStringLiteral("skipped kept"),
+                                        QStringLiteral("skipped cut short")}));
     }
 
     // The decoded sound is a file beside the output only while the encoder runs.
