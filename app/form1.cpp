@@ -16,6 +16,7 @@
 #include "filelist/sample_files.h"
 #include "output/browse_output_folder.h"
 #include "output/output_options.h"
+#include "platform/desktop_session.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -141,7 +142,10 @@ void Form1::PushButton1_Click() {
 }
 
 void Form1::PushButton2_Click() {
-    RunConversionBatch({*this, prompts(), programFolder(), IsConverting});
+    BatchSession session(*this, *m_services.desktopSession);
+    const BatchReport report =
+        RunConversionBatch({session, prompts(), programFolder(), IsConverting});
+    session.end(report, isActiveWindow(), [this] { m_services.askForAttention(this); });
 }
 
 void Form1::PushButton3_Click() {
@@ -267,8 +271,9 @@ void Form1::showCentred() {
 
 void Form1::closeEvent(QCloseEvent* event) {
     // Nothing is asked and nothing is written: every setting was stored when it changed, and a
-    // running encoder is left to finish by itself.
+    // running encoder is left to finish by itself. The system may suspend again.
     event->accept();
+    m_services.desktopSession->allowSleep();
     if (m_services.endProcess)
         m_services.endProcess();
 }

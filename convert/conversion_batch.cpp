@@ -67,6 +67,7 @@ public:
           m_bar(m_host.progress()) {}
 
     void run();
+    const BatchReport& report() const { return m_report; }
 
 private:
     // Read afresh at each use: entries may be removed while the encoder runs.
@@ -233,6 +234,8 @@ void WindowBatch::finish() {
 }
 } // namespace
 
-void RunConversionBatch(const BatchContext& context) {
-    WindowBatch(context).run();
+BatchReport RunConversionBatch(const BatchContext& context) {
+    WindowBatch batch(context);
+    batch.run();
+    return batch.report();
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "convert/batch_host.h"
+#include "convert/batch_report.h"
+
+#include <QDBusConnection>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class DesktopSession;
+class QWidget;
+
+// The id of the program's desktop entry, which is also its AppStream component id.
+inline const QString DesktopEntryId = QStringLiteral("com.brindleco.ReelwrightConverter");
+
+// The program's desktop session on the given system and session buses, each connected at its
+// first use.
+std::shared_ptr<DesktopSession> ProgramDesktopSession(std::function<QDBusConnection()> systemBus,
+                                                      std::function<QDBusConnection()> sessionBus);
+// The same on the user's own buses.
+std::shared_ptr<DesktopSession> UserDesktopSession();
+// Asks the desktop to draw the user's attention to the window, as a blinking task bar entry.
+void AskForAttention(QWidget* window);
+
+// The outcome of a batch in one line: "12 converted, 1 failed".
+QString BatchOutcome(const BatchReport& report);
+
+// The window as a conversion batch sees it, with the desktop session told of the batch: the
+// system is kept from suspending from the first file on, and a batch that ends while the user
+// is in another window is told by a notification and by the window asking for attention. What
+// the batch tells the user is held until then, so that the notice does not wait for the user to
+// close the closing message.
+class BatchSession : public BatchHost {
+public:
+    BatchSession(BatchHost& window, DesktopSession& session);
+    ~BatchSession() override;
+    BatchSession(const BatchSession&) = delete;
+    BatchSession& operator=(const BatchSession&) = delete;
+
+    const QStringList& listedFiles() const override { return m_window.listedFiles(); }
+    quint64 listRevision() const override { return m_window.listRevision(); }
+    OutputChoice outputChoice() const override { return m_window.outputChoice(); }
+    bool isBusy() const override { return m_window.isBusy(); }
+    void showBusy(bool busy) override;
+    ProgressSink& progress() override { return m_window.progress(); }
+    void tell(const QString& text) override { m_held.append(text); }
+
+    // The batch has returned its report: lets the system suspend again, tells the session when
+    // the batch reached a file and the window is not the active one, then shows what was held.
+    void end(const BatchReport& report, bool windowActive, const std::function<void()>& alert);
+
+private:
+    BatchHost& m_window;
+    DesktopSession& m_session;
+    // Whether a file was reached, and with it the lock asked for.
+    bool m_working = false;
+    QStringList m_held;
+};
