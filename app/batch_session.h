@@ -11,9 +11,6 @@
 class DesktopSession;
 class QWidget;
 
-// The id of the program's desktop entry, which is also its AppStream component id.
-inline const QString DesktopEntryId = QStringLiteral("com.brindleco.ReelwrightConverter");
-
 // The program's desktop session on the given system and session buses, each connected at its
 // first use.
 std::shared_ptr<DesktopSession> ProgramDesktopSession(std::function<QDBusConnection()> systemBus,
