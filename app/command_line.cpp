@@ -2,6 +2,7 @@
 
 #include "app/convert_options.h"
 #include "app/convert_report.h"
+#include "app/qt_window_options.h"
 #include "app/terminal_prompts.h"
 #include "convert/conversion_batch.h"
 #include "convert/parallel_conversion.h"
@@ -160,6 +161,13 @@ bool IsCommandLineOnly(int argc, const char* const argv[]) {
         for (const char* option : {"--convert", "--help", "-h", "--version", "-v"})
             if (std::strcmp(argument, option) == 0)
                 return true;
+        // Any other option is most likely a forgotten --convert, which the command line tells.
+        if (argument[0] == '-') {
+            const int qtOption = QtWindowOptionLength(argument);
+            if (qtOption == 0)
+                return true;
+            i += qtOption - 1;
+        }
     }
     return false;
 }

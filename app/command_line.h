@@ -14,7 +14,8 @@ constexpr int Interrupted = 130;
 } // namespace ConvertExit
 
 // True when the arguments ask for something without a window: "--convert", help or the
-// version stands among them before any "--".
+// version stands among them before any "--", or an option that neither the window nor Qt takes
+// for its window, which the command line then tells as a usage error.
 bool IsCommandLineOnly(int argc, const char* const argv[]);
 
 // Runs the command line on the running QCoreApplication's arguments, argv being the same as

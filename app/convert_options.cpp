@@ -1,5 +1,7 @@
 #include "app/convert_options.h"
 
+#include "app/qt_window_options.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -81,6 +83,17 @@ QString AbsolutePath(const QString& path) {
 ParsedCommand UsageProblem(const QString& text) {
     return {ParsedCommand::Kind::Usage, {}, text};
 }
+
+// Said to arguments meant for the window that hold an option of the command line or none at all.
+const char* const WindowTakesPaths = "To convert without a window, give --convert; to open a "
+                                     "path that begins with \"-\" in the window, put -- "
+                                     "before it.";
+
+// Whether "--convert" stands among the arguments before any "--".
+bool AsksToConvert(const QStringList& arguments) {
+    const QStringList options = arguments.mid(0, arguments.indexOf(QStringLiteral("--")));
+    return options.contains(QStringLiteral("--convert"));
+}
 } // namespace
 
 QString HelpText() {
@@ -98,8 +111,12 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, int defaultJobs) {
     QCommandLineParser parser;
     const Options option;
     option.addTo(parser);
-    if (!parser.parse(arguments))
-        return UsageProblem(parser.errorText());
+    // Without --convert the arguments are the window's, which takes Qt's options too.
+    const bool forWindow = !AsksToConvert(arguments);
+    if (!parser.parse(forWindow ? WithoutQtWindowOptions(arguments) : arguments))
+        return UsageProblem(forWindow ? parser.errorText() + QLatin1Char('\n') +
+                                            QLatin1String(WindowTakesPaths)
+                                      : parser.errorText());
     if (parser.isSet(option.help))
         return {ParsedCommand::Kind::Help, {}, HelpText()};
     if (parser.isSet(option.version))
@@ -107,8 +124,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, int defaultJobs) {
                 {},
                 QStringLiteral("reelwright-converter " REEL_VERSION "\n")};
 
-    if (!parser.isSet(option.convert))
-        return UsageProblem(QStringLiteral("Give --convert to convert without a window."));
+    if (forWindow)
+        return UsageProblem(QLatin1String(WindowTakesPaths));
     for (const QCommandLineOption& single : {option.outputFolder, option.extension, option.jobs})
         if (parser.values(single).size() > 1)
             return UsageProblem(

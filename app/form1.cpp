@@ -3,6 +3,8 @@
 #include "app/accessibility.h"
 #include "app/appearance.h"
 #include "app/caption_progress_bar.h"
+#include "app/focus_ring_button.h"
+#include "app/readable_selection.h"
 #include "app/titles.h"
 #include "app/twips.h"
 #include "convert/conversion_batch.h"
@@ -16,6 +18,7 @@
 #include "filelist/sample_files.h"
 #include "output/browse_output_folder.h"
 #include "output/output_options.h"
+#include "platform/desktop_session.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -35,7 +38,7 @@ template <class Control> Control* Place(Control* control, const char* name, QRec
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect twips) {
-    auto* button = Place(new QPushButton(caption, parent), name, twips);
+    auto* button = Place(new FocusRingButton(caption, parent), name, twips);
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
     font.setPointSizeF(11.25);
@@ -61,7 +64,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     // Text on the fixed white stays black, whatever the palette's own text colour.
     white.setColor(QPalette::WindowText, Qt::black);
-    setPalette(white);
+    setPalette(WithReadableSelection(white));
     setAutoFillBackground(true);
     setFixedSize(TwipsToPixels(8040), TwipsToPixels(6690));
     buildControls();
@@ -100,9 +103,10 @@ void Form1::buildControls() {
     ProgressBar1 =
         Place(new CaptionProgressBar(this), "ProgressBar1", TwipsRect(120, 6160, 7800, 405));
 
-    const QList<QWidget*> tabOrder = {
-        ListView1, ProgressBar1, PushButton1, PushButton3, PushButton2, PushButton8, PushButton9,
-        Frame1,    Frame3,       Text1,       PushButton4, Option1,     Option2};
+    // Tab goes as the eye reads the window: row by row, left to right.
+    const QList<QWidget*> tabOrder = {ListView1, PushButton1, PushButton3, PushButton8, PushButton9,
+                                      Frame1,    Option1,     Frame3,      Text1,       PushButton4,
+                                      Option2,   PushButton2, ProgressBar1};
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
@@ -141,7 +145,10 @@ void Form1::PushButton1_Click() {
 }
 
 void Form1::PushButton2_Click() {
-    RunConversionBatch({*this, prompts(), programFolder(), IsConverting});
+    BatchSession session(
+        *this, *m_services.desktopSession, [this] { return isActiveWindow(); },
+        [this] { m_services.askForAttention(this); });
+    RunConversionBatch({session, prompts(), programFolder(), IsConverting});
 }
 
 void Form1::PushButton3_Click() {
@@ -267,8 +274,9 @@ void Form1::showCentred() {
 
 void Form1::closeEvent(QCloseEvent* event) {
     // Nothing is asked and nothing is written: every setting was stored when it changed, and a
-    // running encoder is left to finish by itself.
+    // running encoder is left to finish by itself. The system may suspend again.
     event->accept();
+    m_services.desktopSession->allowSleep();
     if (m_services.endProcess)
         m_services.endProcess();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/batch_session.h"
 #include "app/busy_holds.h"
 #include "app/desktop_services.h"
 #include "common/command_context.h"
@@ -37,6 +38,11 @@ struct Form1Services {
     std::function<void(const QUrl&)> openUrl = OpenWithDesktop;
     // The desktop folder, the first suggestion for the output folder.
     std::function<QString()> desktopFolder = DesktopFolderLocation;
+    // Kept from suspending while a batch converts, and told of a batch's end that the user,
+    // being in another window, would not see.
+    std::shared_ptr<DesktopSession> desktopSession = UserDesktopSession();
+    // Draws the user's attention to the window.
+    std::function<void(QWidget*)> askForAttention = AskForAttention;
 };
 
 // The program's one window. Controls carry their given names, as members and as object names;

@@ -3,6 +3,7 @@
 #include "app/desktop_services.h"
 #include "app/form1.h"
 #include "app/home_page.h"
+#include "app/titles.h"
 #include "app/twips.h"
 #include "common/error_report.h"
 #include "common/path_helpers.h"
@@ -12,6 +13,7 @@
 #include "platform/settings_store.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImageReader>
@@ -58,6 +60,9 @@ void Form1::Form_Load() {
     guard.step(102, [&] {
         setWindowTitle(ProductTitle);
         setWindowIcon(ApplicationIcon());
+        // Where the desktop draws a window's icon from its desktop entry (Wayland), the window
+        // names that entry.
+        QGuiApplication::setDesktopFileName(DesktopEntryId);
         SetShortTitle();
     });
     const QString cursorFile = dataFolder() + QStringLiteral("/HAND-M.CUR");

@@ -54,7 +54,8 @@ install(CODE "
     file(CREATE_LINK \"../${REEL_INSTALL_PROGRAM_DIR}/reelwright-converter\"
          \"\${prefix}/bin/reelwright-converter\" SYMBOLIC)
 ")
-install(FILES ${CMAKE_SOURCE_DIR}/assets/reelwright-converter.desktop
+# The desktop entry's file name is the AppStream component id, as AppStream expects.
+install(FILES ${CMAKE_SOURCE_DIR}/assets/com.brindleco.ReelwrightConverter.desktop
         DESTINATION share/applications)
 file(GLOB REEL_ICONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-*.png)
 foreach(icon ${REEL_ICONS})

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class ProgressSink;
+struct BatchReport;
 
 // The save option and output folder as they stand at one moment.
 struct OutputChoice {
@@ -31,4 +32,6 @@ public:
     virtual ProgressSink& progress() = 0;
     // Tells the user something and returns once the user has seen it.
     virtual void tell(const QString& text) = 0;
+    // The batch has converted its files and is about to tell how it went, as report says.
+    virtual void batchEnding(const BatchReport&) {}
 };

@@ -72,7 +72,7 @@ public:
         QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
     }
 
-    BatchReport run();
+    void run();
 
     qsizetype entryCount() const override { return m_total; }
     std::optional<QString> sourceAt(qsizetype position) override;
@@ -112,9 +112,9 @@ private:
     QTimer m_poll;
 };
 
-BatchReport WindowBatch::run() {
+void WindowBatch::run() {
     if (m_guard.test(100, [&] { return m_context.isConverting; }))
-        return m_report;
+        return;
     m_guard.step(102, [&] { m_context.isConverting = true; });
     if (ready()) {
         m_guard.step(108, [&] { m_total = listedCount(); });
@@ -126,7 +126,6 @@ BatchReport WindowBatch::run() {
         finish();
     }
     m_guard.step(154, [&] { m_context.isConverting = false; });
-    return m_report;
 }
 
 bool WindowBatch::ready() {
@@ -236,10 +235,13 @@ void WindowBatch::finish() {
     m_guard.step(142, [&] { m_host.showBusy(false); });
     m_guard.step(144, [&] { m_bar.setPosition(0); });
     m_guard.step(146, [&] { m_bar.setCaption(QStringLiteral("Progress Bar")); });
-    m_guard.step(148, [&] { m_host.tell(BatchEndMessage(m_report)); });
+    m_guard.step(148, [&] {
+        m_host.batchEnding(m_report);
+        m_host.tell(BatchEndMessage(m_report));
+    });
 }
 } // namespace
 
-BatchReport RunConversionBatch(const BatchContext& context) {
-    return WindowBatch(context).run();
+void RunConversionBatch(const BatchContext& context) {
+    WindowBatch(context).run();
 }

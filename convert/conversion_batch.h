@@ -22,9 +22,8 @@ struct BatchContext {
     bool& isConverting;
 };
 
-// "Start Converting": converts every listed file with the encoder, one after the other, and
-// answers what the batch told at its end.
-BatchReport RunConversionBatch(const BatchContext& context);
+// "Start Converting": converts every listed file with the encoder, one after the other.
+void RunConversionBatch(const BatchContext& context);
 
 // The rules of the batch that need no window.
 

@@ -105,8 +105,21 @@ void FileListView::selectEntry(const QModelIndex& entry) {
     setAutoScroll(scrolls);
 }
 
-// Qt's double-click first selects the entry under the pointer, so that is the entry removed. Its
-// first click on empty space clears the selection, so a double-click there removes nothing.
+// A click on empty space leaves the selection as it is, so that a double-click there removes the
+// entry that was selected.
+QItemSelectionModel::SelectionFlags FileListView::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    const bool mouse = event && (event->type() == QEvent::MouseButtonPress ||
+                                 event->type() == QEvent::MouseButtonDblClick ||
+                                 event->type() == QEvent::MouseButtonRelease ||
+                                 event->type() == QEvent::MouseMove);
+    if (mouse && !index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    return QTreeView::selectionCommand(index, event);
+}
+
+// Qt's double-click first selects the entry under the pointer, so that is the entry removed; on
+// empty space, the entry selected before.
 void FileListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)

@@ -1,6 +1,7 @@
 #include "platform/qt_prompts.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -82,9 +83,27 @@ QStringList QtPrompts::openFiles(const QString& title, const QString& filter) {
     return native;
 }
 
+void ConfigureFolderDialog(QFileDialog& dialog, const QString& prompt,
+                           const QString& initialFolder) {
+    dialog.setWindowTitle(prompt);
+    dialog.setFileMode(QFileDialog::Directory);
+    // Only Qt's own dialog can be told to offer no way of making, renaming or deleting folders.
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks |
+                      QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+    // Read-only only greys its button for a new folder out and keeps the entry in its context
+    // menu; the picker offers neither.
+    if (auto* newFolder = dialog.findChild<QWidget*>(QStringLiteral("newFolderButton")))
+        newFolder->hide();
+    if (auto* newFolder = dialog.findChild<QAction*>(QStringLiteral("qt_new_folder_action")))
+        newFolder->setVisible(false);
+    if (!initialFolder.isEmpty() && QDir(initialFolder).exists())
+        dialog.setDirectory(initialFolder);
+}
+
 QString QtPrompts::chooseFolder(const QString& prompt, const QString& initialFolder) {
-    const QString start = QDir(initialFolder).exists() ? initialFolder : QString();
-    const QString chosen = QFileDialog::getExistingDirectory(
-        m_owner, prompt, start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    return QDir::toNativeSeparators(chosen);
+    QFileDialog dialog(m_owner);
+    ConfigureFolderDialog(dialog, prompt, initialFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }

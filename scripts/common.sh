@@ -9,10 +9,11 @@ BUILD_DIR="$REPO_ROOT/build"
 # checks the layout of the sources; the program reads the font configuration with fontconfig.
 # The package test also runs lintian, man (the manual page) and xdg-mime (the default for MP4
 # files); Qt's translations are what the start-up loads for a language other than English; a
-# test spreads conversions with GNU parallel as the README shows.
+# test spreads conversions with GNU parallel as the README shows; the tests of the desktop
+# session start a message bus of their own with dbus-daemon.
 PACKAGES=(build-essential cmake qt6-base-dev mencoder ffmpeg fonts-liberation
     desktop-file-utils appstream dpkg-dev pkg-config libxcb1-dev clang-format libfontconfig-dev
-    lintian man-db xdg-utils qt6-translations-l10n parallel)
+    lintian man-db xdg-utils qt6-translations-l10n parallel dbus-daemon)
 # Only the benchmarks need these: an X server of their own to show the real window on.
 BENCH_PACKAGES=(xvfb)
 

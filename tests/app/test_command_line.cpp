@@ -182,6 +182,64 @@ private slots:
                  QStringList{QStringLiteral("clip.mp4")});
     }
 
+    // Options meant for the command line, or for nothing, without --convert: told on standard
+    // error, with no window, where there is no display to show one on.
+    void forgottenConvertIsToldWithoutAWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("command-line options")
+            << QStringList{"--jobs", "2", "--output-folder", "out", "clip.mp4"} << "";
+        QTest::newRow("unknown long option") << QStringList{"--bogus"} << "Unknown option 'bogus'.";
+        QTest::newRow("unknown short option") << QStringList{"-V"} << "Unknown option 'V'.";
+        QTest::newRow("value for --version")
+            << QStringList{"--version=1"} << "Unexpected value after '--version'.";
+        QTest::newRow("a lone dash") << QStringList{"clip.mp4", "-"} << "";
+        QTest::newRow("after Qt's own option")
+            << QStringList{"-style", "fusion", "--bogus"} << "Unknown option 'bogus'.";
+    }
+    void forgottenConvertIsToldWithoutAWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, problem);
+        CommandLine command;
+        QVERIFY(MakeMp4(command.work() + QStringLiteral("/clip.mp4")));
+        command.folder(QStringLiteral("out"));
+        const CommandRun run = command.run(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.lines.isEmpty());
+        QVERIFY2(run.errors.startsWith(QStringLiteral("reelwright-converter: ") + problem),
+                 qPrintable(run.errors));
+        QVERIFY(run.errors.contains(QStringLiteral("give --convert")));
+        QVERIFY(run.errors.contains(QStringLiteral("put -- before it")));
+        // No window started: it would have stored its output folder.
+        QVERIFY(QDir(command.config()).isEmpty());
+        QVERIFY(!QFile::exists(command.work() + QStringLiteral("/out/clip.avi")));
+    }
+
+    // The options every Qt program takes still go to the window, which starts up and stores its
+    // output folder.
+    void qtOptionsStillOpenTheWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
+        QTest::newRow("--platform") << QStringList{"--platform", "offscreen"};
+        QTest::newRow("-style and -reverse")
+            << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse"};
+        QTest::newRow("-style= and a path")
+            << QStringList{"-style=fusion", "-platform", "offscreen", "clip.mp4"};
+    }
+    void qtOptionsStillOpenTheWindow() {
+        QFETCH(QStringList, arguments);
+        CommandLine command;
+        QVERIFY(MakeMp4(command.work() + QStringLiteral("/clip.mp4")));
+        QProcess window;
+        command.prepare(window);
+        window.start(ConverterProgram, arguments);
+        const QString store = command.config() + QStringLiteral("/Brindleco.ini");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store), 30000);
+        QCOMPARE(window.state(), QProcess::Running);
+        window.kill();
+        window.waitForFinished();
+    }
+
     void missingEncoderIsToldOnce() {
         CommandLine command;
         // The program folder as installed, but without the encoder beside the program.

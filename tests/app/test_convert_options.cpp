@@ -50,8 +50,20 @@ private slots:
                                         << "Give at most one of --quiet and --json.";
         QTest::newRow("unknown option")
             << folder + QStringList{"--fast", "a.mp4"} << "Unknown option 'fast'.";
-        QTest::newRow("without --convert") << QStringList{"--output-folder", "out", "a.mp4"}
-                                           << "Give --convert to convert without a window.";
+        const QString forWindow = QStringLiteral(
+            "To convert without a window, give --convert; to open a path that begins with \"-\" "
+            "in the window, put -- before it.");
+        QTest::newRow("without --convert")
+            << QStringList{"--output-folder", "out", "a.mp4"} << forWindow;
+        QTest::newRow("unknown option without --convert")
+            << QStringList{"--fast", "a.mp4"} << "Unknown option 'fast'.\n" + forWindow;
+        QTest::newRow("Qt's options are the window's")
+            << QStringList{"-platform", "offscreen", "-reverse", "-V"}
+            << "Unknown option 'V'.\n" + forWindow;
+        QTest::newRow("--convert after --") << QStringList{"a.mp4", "--", "--convert"} << forWindow;
+        QTest::newRow("Qt's options with --convert")
+            << folder + QStringList{"--platform", "offscreen", "a.mp4"}
+            << "Unknown option 'platform'.";
     }
     void usageProblems() {
         QFETCH(QStringList, arguments);
@@ -71,6 +83,8 @@ private slots:
         QTest::newRow("--version") << QStringList{"--version"} << int(ParsedCommand::Kind::Version);
         QTest::newRow("-v with --convert")
             << QStringList{"--convert", "-v"} << int(ParsedCommand::Kind::Version);
+        QTest::newRow("--help after Qt's option")
+            << QStringList{"-style", "fusion", "--help"} << int(ParsedCommand::Kind::Help);
     }
     void helpAndVersionWinOverEverythingElse() {
         QFETCH(QStringList, arguments);

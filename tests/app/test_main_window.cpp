@@ -8,6 +8,7 @@
 #include "support/fixtures.h"
 #include "support/held_encoder.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -131,22 +132,56 @@ private slots:
         QVERIFY(!list->rootIsDecorated());
     }
 
-    void tabOrderFollowsTheLayout() {
+    // Tab visits the controls as the eye reads the window, row by row and left to right, and
+    // Shift+Tab the other way. The two options are one stop, as Qt makes a group of them, where
+    // the arrow keys choose; the folder box and its button only while they can be used.
+    void tabGoesAsTheWindowReads_data() {
+        QTest::addColumn<bool>("toFolder");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("saving to a folder")
+            << true
+            << QStringList{"ListView1", "PushButton1", "PushButton3", "PushButton8", "PushButton9",
+                           "Option1",   "Text1",       "PushButton4", "PushButton2"};
+        QTest::newRow("saving beside the sources")
+            << false << QStringList{"ListView1",   "PushButton1", "PushButton3", "PushButton8",
+                                    "PushButton9", "Option1",     "PushButton2"};
+    }
+    void tabGoesAsTheWindowReads() {
+        QFETCH(bool, toFolder);
+        QFETCH(QStringList, expected);
         TestWindow window;
         Form1& form = *window.form;
-        // The bar and the frames never take focus; the rest follow each other in this order.
-        const QList<QWidget*> expected = {
-            Find<FileListView>(form, "ListView1"),  Find<QPushButton>(form, "PushButton1"),
-            Find<QPushButton>(form, "PushButton3"), Find<QPushButton>(form, "PushButton2"),
-            Find<QPushButton>(form, "PushButton8"), Find<QPushButton>(form, "PushButton9"),
-            Find<QLineEdit>(form, "Text1"),         Find<QPushButton>(form, "PushButton4"),
-            Find<QRadioButton>(form, "Option1"),    Find<QRadioButton>(form, "Option2")};
-        // Scroll-area viewports and the like sit between them in the chain; skip those.
+        Find<QRadioButton>(form, toFolder ? "Option1" : "Option2")->setChecked(true);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Find<FileListView>(form, "ListView1")->setFocus(Qt::OtherFocusReason);
+
+        QStringList forwards{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forwards.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(forwards, expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), expected.first());
+        QStringList backwards;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            backwards.prepend(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(backwards, expected);
+
+        // The order is the window's reading order: each control lies below the one before, or
+        // on the same row to its right.
         for (qsizetype i = 0; i + 1 < expected.size(); ++i) {
-            QWidget* next = expected[i]->nextInFocusChain();
-            while (!expected.contains(next))
-                next = next->nextInFocusChain();
-            QCOMPARE(next, expected[i + 1]);
+            const auto* before = form.findChild<QWidget*>(expected[i]);
+            const auto* after = form.findChild<QWidget*>(expected[i + 1]);
+            const QRect first(before->mapTo(&form, QPoint(0, 0)), before->size());
+            const QRect second(after->mapTo(&form, QPoint(0, 0)), after->size());
+            const bool sameRow = second.top() < first.bottom() && first.top() < second.bottom();
+            QVERIFY2(sameRow ? second.left() > first.right() : second.top() > first.top(),
+                     qPrintable(expected[i + 1]));
         }
     }
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +109,12 @@ void TestStartup::firstStartOnAnEmptyStore() {
     QCOMPARE(form.windowTitle(), QStringLiteral("Reelwright Converter Software"));
     QCOMPARE(form.shortTitle(), QStringLiteral("Reelwright Converter"));
     QVERIFY(!form.windowIcon().isNull());
+    // The window names the desktop entry the package installs, which desktops draw its icon
+    // from.
+    QCOMPARE(QGuiApplication::desktopFileName(),
+             QStringLiteral("com.brindleco.ReelwrightConverter"));
+    QVERIFY(QFile::exists(QStringLiteral(REEL_SOURCE_DIR "/assets/") +
+                          QGuiApplication::desktopFileName() + QStringLiteral(".desktop")));
     QCOMPARE(form.fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("MP4 File(s)"));
     QCOMPARE(Find<FileListView>(form, "ListView1")->header()->sectionSize(0), TwipsToPixels(7000));

@@ -1,4 +1,5 @@
 #include "app/caption_progress_bar.h"
+#include "app/readable_selection.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "support/contrast.h"
@@ -62,6 +63,36 @@ double DrawnTextContrast(QWidget* owner, const QRect& area) {
     return greatest;
 }
 
+// The contrast of the first entry's name, selected, with the least contrasting part of the
+// selection under it, which styles draw in bands: the list is drawn once as it is and once with
+// the entry's name taken away; the name's colour is where the two differ most, and it is set
+// against every pixel of the selection without it.
+double SelectedEntryContrast(FileListView* list, FileListModel& entries) {
+    const QRect row = list->visualRect(entries.index(0, 0)).translated(list->viewport()->pos());
+    const QImage withName = list->grab().toImage();
+    const QString name = entries.text(1);
+    entries.setText(1, QString());
+    const QImage without = list->grab().toImage();
+    entries.setText(1, name);
+
+    QColor nameColour;
+    double strongest = 1;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const double contrast =
+                ContrastRatio(withName.pixelColor(x, y), without.pixelColor(x, y));
+            if (contrast > strongest) {
+                strongest = contrast;
+                nameColour = withName.pixelColor(x, y);
+            }
+        }
+    double weakest = strongest;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            weakest = std::min(weakest, ContrastRatio(nameColour, without.pixelColor(x, y)));
+    return weakest;
+}
+
 struct TextOnWindow {
     QString name;
     QWidget* owner;
@@ -100,6 +131,10 @@ private slots:
     void contrastRatioMeasures();
     void everyTextIsReadable_data();
     void everyTextIsReadable();
+    void focusRingStandsOut_data();
+    void focusRingStandsOut();
+    void selectionColoursAreMadeReadable_data();
+    void selectionColoursAreMadeReadable();
 
 private:
     QPalette m_startPalette;
@@ -157,12 +192,133 @@ void TestTextContrast::everyTextIsReadable() {
     Find<QLineEdit>(form, "Text1")->setText(QStringLiteral("/home/user/Converted/"));
     Find<CaptionProgressBar>(form, "ProgressBar1")->setPosition(50);
     form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    for (const TextOnWindow& text : TextsOf(form)) {
-        const double contrast = DrawnTextContrast(text.owner, text.area);
-        qInfo("%s: %.2f:1", qPrintable(text.name), contrast);
+    QList<QPair<QString, double>> measured;
+    for (const TextOnWindow& text : TextsOf(form))
+        measured.append({text.name, DrawnTextContrast(text.owner, text.area)});
+
+    // Selected, as the user sees it while working in the list: with the list's focus.
+    auto* list = Find<FileListView>(form, "ListView1");
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(form.fileList().index(0, 0));
+    measured.append(
+        {QStringLiteral("selected file name"), SelectedEntryContrast(list, form.fileList())});
+    auto* folderBox = Find<QLineEdit>(form, "Text1");
+    folderBox->setFocus(Qt::TabFocusReason);
+    folderBox->selectAll();
+    measured.append(
+        {QStringLiteral("selected folder text"), DrawnTextContrast(folderBox, folderBox->rect())});
+    // Each button under the pointer.
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        QTest::mouseMove(button);
+        QVERIFY(button->underMouse());
+        measured.append({button->objectName() + QStringLiteral(" under the pointer"),
+                         DrawnTextContrast(button, button->rect())});
+    }
+
+    for (const auto& [name, contrast] : measured) {
+        qInfo("%s: %.2f:1", qPrintable(name), contrast);
         QVERIFY2(contrast >= 4.5,
-                 qPrintable(QStringLiteral("%1: %2:1").arg(text.name).arg(contrast, 0, 'f', 2)));
+                 qPrintable(QStringLiteral("%1: %2:1").arg(name).arg(contrast, 0, 'f', 2)));
+    }
+}
+
+void TestTextContrast::focusRingStandsOut_data() {
+    everyTextIsReadable_data();
+}
+
+// Along the middle of each side of a focused button, from outside in: the button's outermost
+// pixel stands out at least 3:1 from what surrounds the button; within the few pixels of the
+// edge lies a line that stands out as much from the button's face inside it; and the edge looks
+// that different from the same pixels without the focus.
+void TestTextContrast::focusRingStandsOut() {
+    QFETCH(QPalette, palette);
+    QFETCH(bool, skinned);
+    QApplication::setPalette(palette);
+    TestWindow window;
+    Form1& form = *window.form;
+    if (skinned)
+        CopyProgramAsset(window.programFolder(), QStringLiteral("x/o.cjs"));
+    form.Form_Load();
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Outside the button, and how deep into it the edge is looked at: the text starts further in.
+    const int margin = 3;
+    const int edgeDepth = 8;
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        const QRect around = button->geometry().adjusted(-margin, -margin, margin, margin);
+        Find<FileListView>(form, "ListView1")->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = button->parentWidget()->grab(around).toImage();
+        button->setFocus(Qt::TabFocusReason);
+        const QImage focused = button->parentWidget()->grab(around).toImage();
+
+        const QPoint middle = QRect(QPoint(0, 0), around.size()).center();
+        // Each side's scan: where it starts outside the button, and its step inwards.
+        const QList<QPair<QPoint, QPoint>> sides = {{{0, middle.y()}, {1, 0}},
+                                                    {{around.width() - 1, middle.y()}, {-1, 0}},
+                                                    {{middle.x(), 0}, {0, 1}},
+                                                    {{middle.x(), around.height() - 1}, {0, -1}}};
+        for (const auto& [start, step] : sides) {
+            const QString where = QStringLiteral("%1 at (%2, %3)")
+                                      .arg(button->objectName())
+                                      .arg(start.x())
+                                      .arg(start.y());
+            const auto colour = [&focused](QPoint at) { return focused.pixelColor(at); };
+            const QPoint edge = start + step * margin;
+            QVERIFY2(ContrastRatio(colour(edge), colour(start)) >= 3, qPrintable(where));
+            bool lineInside = false;
+            double change = 1;
+            for (QPoint at = edge; at != edge + step * edgeDepth; at += step) {
+                change = std::max(change, ContrastRatio(colour(at), unfocused.pixelColor(at)));
+                // A line against a face that goes on evenly, as a fill or a gentle gradient.
+                if (ContrastRatio(colour(at), colour(at + step)) >= 3 &&
+                    ContrastRatio(colour(at + step), colour(at + step * 2)) < 1.1)
+                    lineInside = true;
+            }
+            QVERIFY2(lineInside, qPrintable(where));
+            QVERIFY2(change >= 3, qPrintable(where));
+        }
+    }
+}
+
+void TestTextContrast::selectionColoursAreMadeReadable_data() {
+    QTest::addColumn<QColor>("selection");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("readableText");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Fusion's blue with white")
+        << QColor(0x308cc6) << QColor(Qt::white) << QColor(Qt::white) << false;
+    QTest::newRow("a dark palette's blue with black")
+        << QColor(42, 130, 218) << QColor(Qt::black) << QColor(Qt::black) << false;
+    QTest::newRow("yellow with white")
+        << QColor(0xffd700) << QColor(Qt::white) << QColor(Qt::white) << false;
+    QTest::newRow("blue with mid grey")
+        << QColor(0x308cc6) << QColor(0x808080) << QColor(Qt::black) << false;
+    QTest::newRow("navy with white, already readable")
+        << QColor(0x1e3a5f) << QColor(Qt::white) << QColor(Qt::white) << true;
+}
+
+void TestTextContrast::selectionColoursAreMadeReadable() {
+    QFETCH(QColor, selection);
+    QFETCH(QColor, text);
+    QFETCH(QColor, readableText);
+    QFETCH(bool, kept);
+    QPalette palette;
+    palette.setColor(QPalette::Highlight, selection);
+    palette.setColor(QPalette::HighlightedText, text);
+    const QPalette readable = WithReadableSelection(palette);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor newSelection = readable.color(group, QPalette::Highlight);
+        QCOMPARE(readable.color(group, QPalette::HighlightedText), readableText);
+        QVERIFY(ContrastRatio(newSelection, readableText) >= 7);
+        QCOMPARE(newSelection == selection, kept);
+        // Still a shade of the same colour.
+        if (selection.hsvSaturation() > 0)
+            QVERIFY(qAbs(newSelection.hsvHue() - selection.hsvHue()) <= 3);
     }
 }
 

@@ -311,10 +311,9 @@ void TestFileListView::doubleClickRemoves_data() {
 
     QTest::newRow("on an entry") << 4 << 1 << 3 << false << QList<int>{1, 2, 4};
     QTest::newRow("on the last entry") << 4 << 0 << 4 << false << QList<int>{1, 2, 3};
-    // The double-click's first click on empty space ends the selection, so nothing is left to
-    // remove.
-    QTest::newRow("on empty space after selecting")
-        << 4 << 2 << 0 << false << QList<int>{1, 2, 3, 4};
+    // A click on empty space leaves the selection, so the double-click removes the entry
+    // selected before.
+    QTest::newRow("on empty space after selecting") << 4 << 2 << 0 << false << QList<int>{1, 3, 4};
     QTest::newRow("on empty space, nothing selected")
         << 4 << 0 << 0 << false << QList<int>{1, 2, 3, 4};
     QTest::newRow("empty list") << 0 << 0 << 0 << false << QList<int>{};

@@ -89,13 +89,24 @@ for section in 'EXIT STATUS' FILES EXAMPLES; do
     grep -qx "$section" <<<"$page" || fail "the manual page has no $section section"
 done
 grep -q 'Brindleco.ini' <<<"$page" || fail "the manual page does not name the settings file"
+grep -qE 'one +start +in +a +hundred' <<<"$page" || fail "the manual page does not tell of the home page"
+# Each example stands apart from the text that follows it.
+after_example=$(grep -A1 -- '-- -intro.mp4$' <<<"$page" | tail -n 1)
+[ -z "${after_example// /}" ] || fail "the text after an example runs on: $after_example"
 unset MANPATH
 
-desktop=$root/usr/share/applications/reelwright-converter.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
-grep -qx 'Exec=reelwright-converter %F' "$desktop" || fail "the desktop entry does not pass files"
+# The desktop entry's id is the AppStream component id, and the metainfo launches that entry.
 metainfo=$root/usr/share/metainfo/com.brindleco.ReelwrightConverter.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo file"
+component=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+launched=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+desktop=$root/usr/share/applications/$component.desktop
+[ -f "$desktop" ] || fail "no desktop entry named after the component id $component"
+[ "$launched" = "$component.desktop" ] || fail "the metainfo launches $launched, not $component.desktop"
+[ "$(ls "$root/usr/share/applications")" = "$component.desktop" ] ||
+    fail "the desktop entries are: $(ls "$root/usr/share/applications")"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+grep -qx 'Exec=reelwright-converter %F' "$desktop" || fail "the desktop entry does not pass files"
 
 # Never the default for MP4 files: with a player installed beside it the player opens a video,
 # and with none installed nothing is made default in its place. The entry stays one that opens

@@ -2,12 +2,14 @@
 #include "support/program_assets.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -23,6 +25,9 @@ private slots:
     void addFilesDialogListsNamesAsTyped_data();
     void addFilesDialogListsNamesAsTyped();
     void displayLineBreaks();
+    void folderPickerOffersNoWayToMakeAFolder();
+    void folderPickerOpensOnAnInitialFolderThatExists_data();
+    void folderPickerOpensOnAnInitialFolderThatExists();
 };
 
 void TestQtPrompts::addFilesDialogKeepsTitleFilterAndMultipleSelection() {
@@ -77,6 +82,60 @@ void TestQtPrompts::addFilesDialogListsNamesAsTyped() {
 
 void TestQtPrompts::displayLineBreaks() {
     QCOMPARE(DisplayLineBreaks(QStringLiteral("a\r\rb\r\nc")), QStringLiteral("a\n\nb\nc"));
+}
+
+void TestQtPrompts::folderPickerOffersNoWayToMakeAFolder() {
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("inside")));
+    QFileDialog dialog;
+    ConfigureFolderDialog(dialog, QStringLiteral("Please select folder:"), folder.path());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Please select folder:"));
+    auto* newFolder = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+    QVERIFY(newFolder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!newFolder->isVisible());
+    dialog.hide();
+    // Nor in the folders' context menu, which offers these.
+    const auto* newFolderEntry = dialog.findChild<QAction*>(QStringLiteral("qt_new_folder_action"));
+    QVERIFY(newFolderEntry);
+    QVERIFY(!newFolderEntry->isVisible());
+    for (const char* name : {"qt_rename_action", "qt_delete_action"}) {
+        const auto* action = dialog.findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(action, name);
+        QVERIFY2(!action->isEnabled(), name);
+    }
+    QVERIFY(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot) ==
+            QStringList{QStringLiteral("inside")});
+
+    // Folders only, and the one chosen is answered.
+    QCOMPARE(dialog.fileMode(), QFileDialog::Directory);
+    QVERIFY(dialog.testOption(QFileDialog::ShowDirsOnly));
+    dialog.selectFile(folder.filePath(QStringLiteral("inside")));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    buttons->button(QDialogButtonBox::Open)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedFiles(), QStringList{folder.filePath(QStringLiteral("inside"))});
+}
+
+void TestQtPrompts::folderPickerOpensOnAnInitialFolderThatExists_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<bool>("opensThere");
+    QTest::newRow("a folder that exists") << "inside" << true;
+    QTest::newRow("a folder that is gone") << "gone" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void TestQtPrompts::folderPickerOpensOnAnInitialFolderThatExists() {
+    QFETCH(QString, initial);
+    QFETCH(bool, opensThere);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("inside")));
+    const QString initialFolder = initial.isEmpty() ? QString() : folder.filePath(initial);
+    QFileDialog dialog;
+    ConfigureFolderDialog(dialog, QStringLiteral("Please select folder:"), initialFolder);
+    QCOMPARE(dialog.directory().absolutePath() == initialFolder, opensThere);
 }
 
 QTEST_MAIN(TestQtPrompts)

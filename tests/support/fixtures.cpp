@@ -11,6 +11,9 @@ TestWindow::TestWindow() {
     Form1Services services{prompts, *settings, programFolder(), [this] { processEnded = true; }};
     services.drawOneToHundred = [] { return 1; };
     services.openUrl = [this](const QUrl& url) { openedUrls.append(url); };
+    const auto noBus = [] { return QDBusConnection(QStringLiteral("no bus")); };
+    services.desktopSession = ProgramDesktopSession(noBus, noBus);
+    services.askForAttention = [this](QWidget*) { ++attentionAsked; };
     form = std::make_unique<Form1>(std::move(services));
 }
 

@@ -10,7 +10,8 @@
 
 // A main window on scripted dialogs, a throw-away settings file and a temporary program folder
 // that holds a link to the real encoder. Closing it records the end instead of ending the test,
-// and the start-up draw never opens the home page unless a test asks for it.
+// the start-up draw never opens the home page unless a test asks for it, and the desktop session
+// is on no bus unless a test gives it one.
 struct TestWindow {
     TestWindow();
 
@@ -25,6 +26,8 @@ struct TestWindow {
     bool processEnded = false;
     // Addresses and folders the program asked the desktop to open; nothing really opens.
     QList<QUrl> openedUrls;
+    // How often the window asked for the user's attention.
+    int attentionAsked = 0;
     std::unique_ptr<Form1> form;
 };
 

@@ -4,18 +4,20 @@ QWidget#Form1 {
     background-color: palette(button);
 }
 
+/* White text keeps well above 4.5:1 on every state of the teal, also where a small glyph such as
+   the dots of "..." never covers a whole pixel. */
 QPushButton {
     color: #ffffff;
-    background-color: #1f7f96;
-    border: 1px solid #176577;
+    background-color: #176577;
+    border: 1px solid #0f4552;
     border-radius: 5px;
     padding: 2px 8px;
 }
 QPushButton:hover {
-    background-color: #2693ad;
+    background-color: #1a6e82;
 }
 QPushButton:pressed {
-    background-color: #155a6a;
+    background-color: #124c5a;
 }
 QPushButton:disabled {
     color: #e2e8f0;
@@ -60,10 +62,11 @@ QLineEdit {
     border: 1px solid #b6c2cf;
     border-radius: 4px;
     padding: 0 4px;
-    selection-background-color: #1f7f96;
+    selection-background-color: #176577;
+    selection-color: #ffffff;
 }
 QLineEdit:focus {
-    border-color: #1f7f96;
+    border-color: #176577;
 }
 QLineEdit:disabled {
     background-color: #eef2f6;
@@ -76,7 +79,7 @@ QTreeView#ListView1 {
     color: #1e293b;
     border: 1px solid #b6c2cf;
     border-radius: 4px;
-    selection-background-color: #1f7f96;
+    selection-background-color: #155a6a;
     selection-color: #ffffff;
 }
 QTreeView#ListView1 QHeaderView {

@@ -1,0 +1,58 @@
+#include "app/batch_session.h"
+
+#include "app/titles.h"
+#include "platform/dbus_desktop_session.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+#include <utility>
+
+std::shared_ptr<DesktopSession> ProgramDesktopSession(std::function<QDBusConnection()> systemBus,
+                                                      std::function<QDBusConnection()> sessionBus) {
+    return std::make_shared<DBusDesktopSession>(
+        SessionIdentity{ShortTitleOf(ProductTitle), QStringLiteral("reelwright-converter"),
+                        DesktopEntryId},
+        std::move(systemBus), std::move(sessionBus));
+}
+
+std::shared_ptr<DesktopSession> UserDesktopSession() {
+    return ProgramDesktopSession([] { return QDBusConnection::systemBus(); },
+                                 [] { return QDBusConnection::sessionBus(); });
+}
+
+void AskForAttention(QWidget* window) {
+    QApplication::alert(window);
+}
+
+QString BatchOutcome(const BatchReport& report) {
+    const qsizetype failed = report.failed.size();
+    return QStringLiteral("%1 converted, %2 failed").arg(report.handled - failed).arg(failed);
+}
+
+BatchSession::BatchSession(BatchHost& window, DesktopSession& session,
+                           std::function<bool()> windowActive, std::function<void()> alert)
+    : m_window(window), m_session(session), m_windowActive(std::move(windowActive)),
+      m_alert(std::move(alert)) {}
+
+BatchSession::~BatchSession() {
+    if (m_working)
+        m_session.allowSleep();
+}
+
+void BatchSession::showBusy(bool busy) {
+    if (busy && !m_working) {
+        m_working = true;
+        m_session.preventSleep(QStringLiteral("Converting video files"));
+    }
+    m_window.showBusy(busy);
+}
+
+void BatchSession::batchEnding(const BatchReport& report) {
+    if (!std::exchange(m_working, false))
+        return;
+    m_session.allowSleep();
+    if (!m_windowActive()) {
+        m_session.notify(QStringLiteral("Conversion finished"), BatchOutcome(report));
+        m_alert();
+    }
+}
