@@ -1,6 +1,5 @@
 #include "convert/conversion_job.h"
 
-#include "convert/conversion_batch.h"
 #include "convert/encoder_progress.h"
 #include "convert/job_supervisor.h"
 #include "convert/partial_output.h"

@@ -3,7 +3,6 @@
 #include "platform/file_operations.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 
