@@ -246,12 +246,14 @@ private slots:
                     told.append(file.value(QStringLiteral("status")).toString() + QLatin1Char(' ') +
                                 file.value(QStringLiteral("sound")).toString());
             }
+            // Files end in the order their encoders end.
+            told.sort();
             return told;
         };
-        QCOMPARE(sounds(), QStringList({QStringLiteral("converted kept"),
-                                        QStringLiteral("converted cut short")}));
-        QCOMPARE(sounds(), QStringList({QStringLiteral("skipped kept"),
-                                        QStringLiteral("skipped cut short")}));
+        QCOMPARE(sounds(), QStringList({QStringLiteral("converted cut short"),
+                                        QStringLiteral("converted kept")}));
+        QCOMPARE(sounds(), QStringList({QStringLiteral("skipped cut short"),
+                                        QStringLiteral("skipped kept")}));
     }
 
     // The decoded sound is a file beside the output only while the encoder runs.
