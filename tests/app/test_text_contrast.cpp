@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QtTest>
+#include <memory>
 
 namespace {
 // Fusion with the dark palette such setups use: light text on dark grey.
@@ -99,6 +100,19 @@ struct TextOnWindow {
     QRect area;
 };
 
+// A window made and loaded under the palette and skin of the running row: the palette is set
+// before the window is made, as a desktop's is.
+std::unique_ptr<TestWindow> LoadedUnderRow() {
+    QFETCH(QPalette, palette);
+    QFETCH(bool, skinned);
+    QApplication::setPalette(palette);
+    auto window = std::make_unique<TestWindow>();
+    if (skinned)
+        CopyProgramAsset(window->programFolder(), QStringLiteral("x/o.cjs"));
+    window->form->Form_Load();
+    return window;
+}
+
 // Every text the window shows, each where it is drawn.
 QList<TextOnWindow> TextsOf(Form1& form) {
     QList<TextOnWindow> texts = {
@@ -179,14 +193,8 @@ void TestTextContrast::everyTextIsReadable_data() {
 }
 
 void TestTextContrast::everyTextIsReadable() {
-    QFETCH(QPalette, palette);
-    QFETCH(bool, skinned);
-    QApplication::setPalette(palette);
-    TestWindow window;
-    Form1& form = *window.form;
-    if (skinned)
-        CopyProgramAsset(window.programFolder(), QStringLiteral("x/o.cjs"));
-    form.Form_Load();
+    const std::unique_ptr<TestWindow> window = LoadedUnderRow();
+    Form1& form = *window->form;
     form.fileList().addMany({QStringLiteral("/home/user/Videos/Holiday at the sea.mp4"),
                              QStringLiteral("/home/user/Videos/Birthday.mp4")});
     Find<QLineEdit>(form, "Text1")->setText(QStringLiteral("/home/user/Converted/"));
@@ -234,14 +242,8 @@ void TestTextContrast::focusRingStandsOut_data() {
 // edge lies a line that stands out as much from the button's face inside it; and the edge looks
 // that different from the same pixels without the focus.
 void TestTextContrast::focusRingStandsOut() {
-    QFETCH(QPalette, palette);
-    QFETCH(bool, skinned);
-    QApplication::setPalette(palette);
-    TestWindow window;
-    Form1& form = *window.form;
-    if (skinned)
-        CopyProgramAsset(window.programFolder(), QStringLiteral("x/o.cjs"));
-    form.Form_Load();
+    const std::unique_ptr<TestWindow> window = LoadedUnderRow();
+    Form1& form = *window->form;
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
