@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,13 +16,17 @@ extern char** environ;
 
 namespace {
 // Children whose waiting object went away before they ended. They are collected later so that
-// none is left behind as a zombie, and none is ever waited for with blocking.
+// none is left behind as a zombie, and none is ever waited for with blocking. Jobs start and
+// end their programs on threads of their own.
+std::mutex PendingChildrenLock;
+
 std::vector<pid_t>& PendingChildren() {
     static std::vector<pid_t> pending;
     return pending;
 }
 
 void CollectEndedChildren() {
+    const std::lock_guard lock(PendingChildrenLock);
     auto& pending = PendingChildren();
     std::erase_if(pending, [](pid_t pid) {
         int status = 0;
@@ -75,13 +79,16 @@ struct SpawnSettings {
     SpawnSettings(const SpawnSettings&) = delete;
     SpawnSettings& operator=(const SpawnSettings&) = delete;
 
-    // Standard input and error on /dev/null, standard output on output or on /dev/null when
-    // output is -1, and no other file of ours.
-    void routeStandardFiles(int output, bool shareOutput) {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // Standard input from input, or /dev/null when it is -1; standard output on output, or on
+    // /dev/null when it is -1; standard error on /dev/null; and no other file of ours.
+    void routeStandardFiles(int input, int output) {
+        if (input >= 0)
+            posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         if (output >= 0)
             posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-        else if (!shareOutput)
+        else
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         // The encoder must not hold on to any file of ours, such as the window system connection.
@@ -140,25 +147,25 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
     CollectEndedChildren();
 
     const ArgumentVector argv(program, arguments);
-    int output = -1;
+    CapturedOutput capture;
     if (options.captureOutput) {
-        output = ::memfd_create("program-output", MFD_CLOEXEC);
-        if (output < 0)
-            return {nullptr, errno};
+        capture = CapturedOutput::create();
+        if (!capture.valid())
+            return {nullptr, capture.error()};
     }
     SpawnSettings settings;
-    settings.routeStandardFiles(output, options.shareOutput);
+    settings.routeStandardFiles(options.input,
+                                capture.valid() ? capture.descriptor() : options.output);
     settings.startWithCleanSignals(options.ownProcessGroup);
 
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, argv.program(), &settings.actions, &settings.attributes,
                                     argv.data(), environ);
-    if (error != 0) {
-        if (output >= 0)
-            ::close(output);
+    if (error != 0)
         return {nullptr, error};
-    }
-    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), output)), 0};
+    return {
+        std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), std::move(capture))),
+        0};
 }
 
 StartResult ChildProcess::startCopy(const std::function<QByteArray()>& body,
@@ -166,25 +173,22 @@ StartResult ChildProcess::startCopy(const std::function<QByteArray()>& body,
     RestoreChildEndSignal();
     CollectEndedChildren();
 
-    int output = -1;
+    CapturedOutput capture;
     if (options.captureOutput) {
-        output = ::memfd_create("program-output", MFD_CLOEXEC);
-        if (output < 0)
-            return {nullptr, errno};
+        capture = CapturedOutput::create();
+        if (!capture.valid())
+            return {nullptr, capture.error()};
     }
+    const int output = capture.valid() ? capture.descriptor() : options.output;
     const pid_t pid = ::fork();
-    if (pid < 0) {
-        const int error = errno;
-        if (output >= 0)
-            ::close(output);
-        return {nullptr, error};
-    }
+    if (pid < 0)
+        return {nullptr, errno};
     if (pid == 0) {
         // Only this thread lives on in the copy; the other threads' locks it never touches.
         if (options.ownProcessGroup)
             ::setpgid(0, 0);
         const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        ::dup2(nothing, STDIN_FILENO);
+        ::dup2(options.input >= 0 ? options.input : nothing, STDIN_FILENO);
         ::dup2(output >= 0 ? output : nothing, STDOUT_FILENO);
         ::dup2(nothing, STDERR_FILENO);
         // Nothing of ours is held on to by the copy, such as the window system connection,
@@ -210,40 +214,23 @@ StartResult ChildProcess::startCopy(const std::function<QByteArray()>& body,
         }
         ::_exit(status);
     }
-    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), output)), 0};
+    return {
+        std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), std::move(capture))),
+        0};
 }
 
 QByteArray ChildProcess::readOutput() {
-    QByteArray text;
-    if (m_output < 0)
-        return text;
-    // The program writes at the offset it shares with our descriptor; we read at our own.
-    const off_t readBefore = m_outputRead;
-    char chunk[16384];
-    for (;;) {
-        const ssize_t count = ::pread(m_output, chunk, sizeof chunk, m_outputRead);
-        if (count > 0) {
-            text.append(chunk, count);
-            m_outputRead += count;
-            continue;
-        }
-        if (count < 0 && errno == EINTR)
-            continue;
-        break;
-    }
-    if (!text.isEmpty())
-        ::fallocate(m_output, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, readBefore,
-                    m_outputRead - readBefore);
-    return text;
+    return m_output.read();
 }
 
 ChildProcess::~ChildProcess() {
     if (m_pidfd >= 0)
         ::close(m_pidfd);
-    if (m_output >= 0)
-        ::close(m_output);
     if (m_status.running()) {
-        PendingChildren().push_back(m_pid);
+        {
+            const std::lock_guard lock(PendingChildrenLock);
+            PendingChildren().push_back(m_pid);
+        }
         CollectEndedChildren();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/captured_output.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,15 +33,15 @@ struct StartResult {
 // What a start may do beyond the plain one.
 struct StartOptions {
     // Keeps the program's standard output for us to read instead of sending it to /dev/null.
-    // It goes to a file in memory, not a pipe: a pipe breaks when we are gone and the program's
-    // next write would end it, while the program must run to its own end whatever becomes of us.
     bool captureOutput = false;
     // Starts the program in a process group of its own, so that an interrupt typed at the
     // terminal reaches only us and we decide what becomes of the program.
     bool ownProcessGroup = false;
-    // Gives the program our own standard output, so that what it writes reaches whoever reads
-    // ours. Ignored with captureOutput.
-    bool shareOutput = false;
+    // Gives the program this descriptor as its standard output, as another's capture. Ignored
+    // with captureOutput.
+    int output = -1;
+    // Gives the program this descriptor as its standard input in place of /dev/null.
+    int input = -1;
 };
 
 // One program started from an argument list, never through a shell. Its standard input,
@@ -51,7 +53,7 @@ public:
     static StartResult start(const QString& program, const QStringList& arguments,
                              const StartOptions& options = {});
     // Runs body in a copy of this process that does nothing else and whose standard output is
-    // what body answers; options apply as to a program (shareOutput aside). The copy holds no
+    // what body answers; options apply as to a program. The copy holds no
     // file of ours, runs on when we end, and ends when body returns. Starting it costs far less
     // than starting a program, which matters once for every file of a long list.
     static StartResult startCopy(const std::function<QByteArray()>& body,
@@ -65,7 +67,7 @@ public:
     // Becomes readable when the program ends; -1 when the system offers no such descriptor.
     int endDescriptor() const { return m_pidfd; }
     // True when the program's output is captured.
-    bool capturesOutput() const { return m_output >= 0; }
+    bool capturesOutput() const { return m_output.valid(); }
 
     // What the program has written of its captured output since the last call, without
     // waiting; empty without a capture. Memory for what has been read is given back.
@@ -79,12 +81,12 @@ public:
     ProcessStatus waitForEnd();
 
 private:
-    ChildProcess(pid_t pid, int pidfd, int output) : m_pid(pid), m_pidfd(pidfd), m_output(output) {}
+    ChildProcess(pid_t pid, int pidfd, CapturedOutput output)
+        : m_pid(pid), m_pidfd(pidfd), m_output(std::move(output)) {}
 
     pid_t m_pid;
-    int m_pidfd;  // -1 when the system offers none; then every pause takes its full time
-    int m_output; // the captured output, -1 without one
-    off_t m_outputRead = 0;
+    int m_pidfd; // -1 when the system offers none; then every pause takes its full time
+    CapturedOutput m_output;
     ProcessStatus m_status{ProcessStatus::State::Running, 0};
 };
 

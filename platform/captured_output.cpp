@@ -1,0 +1,71 @@
+#include "platform/captured_output.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <utility>
+
+CapturedOutput CapturedOutput::create() {
+    CapturedOutput capture;
+    capture.m_descriptor = ::memfd_create("program-output", MFD_CLOEXEC);
+    if (capture.m_descriptor < 0)
+        capture.m_error = errno;
+    return capture;
+}
+
+CapturedOutput::~CapturedOutput() {
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+CapturedOutput::CapturedOutput(CapturedOutput&& other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1)), m_error(other.m_error),
+      m_read(other.m_read) {}
+
+CapturedOutput& CapturedOutput::operator=(CapturedOutput&& other) noexcept {
+    if (this != &other) {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+        m_error = other.m_error;
+        m_read = other.m_read;
+    }
+    return *this;
+}
+
+QByteArray CapturedOutput::read() {
+    QByteArray text;
+    if (m_descriptor < 0)
+        return text;
+    // The writers write at the offset they share with our descriptor; we read at our own.
+    const off_t readBefore = m_read;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t count = ::pread(m_descriptor, chunk, sizeof chunk, m_read);
+        if (count > 0) {
+            text.append(chunk, count);
+            m_read += count;
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    if (!text.isEmpty())
+        ::fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, readBefore,
+                    m_read - readBefore);
+    return text;
+}
+
+void WriteToCapture(int descriptor, const QByteArray& bytes) {
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t count = ::write(descriptor, bytes.constData() + written,
+                                      static_cast<size_t>(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        written += count;
+    }
+}
