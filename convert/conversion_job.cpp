@@ -1,18 +1,12 @@
 #include "convert/conversion_job.h"
 
 #include "convert/encoder_progress.h"
-#include "convert/job_supervisor.h"
+#include "convert/job_server.h"
 #include "convert/partial_output.h"
 #include "convert/sound_decoding.h"
 #include "platform/file_operations.h"
-#include "platform/process_launcher.h"
-
-#include <QSocketNotifier>
-#include <QTimer>
 
 namespace {
-// Without an end descriptor from the system, the status is read this often instead.
-constexpr int StatusPollIntervalMs = 100;
 // Enough of the output's end to hold one progress mark cut in two by a read, and the whole
 // report that ends it.
 constexpr qsizetype OutputTailBytes = 256;
@@ -23,8 +17,11 @@ ConversionJob::ConversionJob(QString source, QString output, ConversionPlan plan
 
 ConversionJob::~ConversionJob() = default;
 
-std::optional<ConversionJob::StartFailure> ConversionJob::start(const JobSettings& settings,
-                                                                std::function<void()> ended) {
+std::optional<ConversionJob::StartFailure>
+ConversionJob::start(const JobSettings& settings, JobServer& server, std::function<void()> ended) {
+    m_capture = CapturedOutput::create();
+    if (!m_capture.valid())
+        return StartFailure{false, m_capture.error()};
     const PartialOutput partial = CreatePartialOutput(m_output);
     if (partial.path.isEmpty())
         return StartFailure{true, partial.error};
@@ -47,38 +44,21 @@ std::optional<ConversionJob::StartFailure> ConversionJob::start(const JobSetting
                 PlannedEncoderArguments(m_source, m_partial, m_plan, m_sound);
         }
     }
-    StartResult started = ChildProcess::startCopy([command] { return SuperviseJob(command); },
-                                                  {.captureOutput = true, .ownProcessGroup = true});
-    if (!started.process) {
+    const int error =
+        server.run(command, m_capture, [this, ended](const std::optional<RunOutcome>& serverEnd) {
+            m_serverEnd = serverEnd;
+            ended();
+        });
+    if (error != 0) {
         removeFiles();
-        return StartFailure{false, started.error};
+        return StartFailure{false, error};
     }
-    m_supervisor = std::move(started.process);
     m_clock.start();
-    watchEnd(std::move(ended));
     return std::nullopt;
 }
 
-void ConversionJob::watchEnd(std::function<void()> ended) {
-    const auto seen = [this, ended] {
-        if (m_ending || m_supervisor->readStatus().running())
-            return;
-        m_ending = true;
-        ended();
-    };
-    if (m_supervisor->endDescriptor() >= 0) {
-        m_endWatch =
-            std::make_unique<QSocketNotifier>(m_supervisor->endDescriptor(), QSocketNotifier::Read);
-        QObject::connect(m_endWatch.get(), &QSocketNotifier::activated, &m_context, seen);
-    } else {
-        m_statusPoll = std::make_unique<QTimer>();
-        QObject::connect(m_statusPoll.get(), &QTimer::timeout, &m_context, seen);
-        m_statusPoll->start(StatusPollIntervalMs);
-    }
-}
-
 bool ConversionJob::readProgress() {
-    m_tail += m_supervisor->readOutput();
+    m_tail += m_capture.read();
     const std::optional<int> percent = ProgressPercentIn(m_tail);
     m_tail = m_tail.right(OutputTailBytes);
     if (!percent || percent == m_percent)
@@ -88,20 +68,17 @@ bool ConversionJob::readProgress() {
 }
 
 JobReport ConversionJob::report() {
-    m_tail += m_supervisor->readOutput();
-    const RunOutcome supervisor = OutcomeOf(m_supervisor->readStatus());
-    m_endWatch.reset();
-    m_statusPoll.reset();
-    // Its descriptors go back before its file is checked, which needs one of them when every
-    // other is taken by running jobs.
-    m_supervisor.reset();
+    m_tail += m_capture.read();
+    // Its descriptor goes back before its file is checked, which needs one when every other is
+    // taken by running jobs.
+    m_capture = {};
     if (const std::optional<JobReport> report = ReportAtEnd(m_tail))
         return *report;
     // Stopped before it could tell: whatever it left is not known to be whole.
     removeFiles();
     JobReport report;
-    report.encoder = supervisor.kind == RunOutcome::Kind::Signalled
-                         ? supervisor
+    report.encoder = m_serverEnd && m_serverEnd->kind == RunOutcome::Kind::Signalled
+                         ? *m_serverEnd
                          : RunOutcome{RunOutcome::Kind::Unknown, 0};
     return report;
 }

@@ -2,6 +2,7 @@
 
 #include "convert/conversion_plan.h"
 #include "convert/job_command.h"
+#include "platform/captured_output.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -11,9 +12,7 @@
 #include <memory>
 #include <optional>
 
-class ChildProcess;
-class QSocketNotifier;
-class QTimer;
+class JobServer;
 
 // What every job of a run works with.
 struct JobSettings {
@@ -25,9 +24,9 @@ struct JobSettings {
 };
 
 // One file from the start of its conversion to its end. Its partial file (and the file for its
-// decoded sound) are made beside the output, and its supervisor, a process of its own, runs the
+// decoded sound) are made beside the output, and the job server, a process of its own, runs the
 // decoder and the encoder, checks what was written and gives a whole file its final name. The
-// supervisor does all that even when the program is gone; the job only watches it.
+// server does all that even when the program is gone; the job only watches it.
 class ConversionJob {
 public:
     ConversionJob(QString source, QString output, ConversionPlan plan);
@@ -35,15 +34,16 @@ public:
     ConversionJob(const ConversionJob&) = delete;
     ConversionJob& operator=(const ConversionJob&) = delete;
 
-    // Why a start failed: no partial file could be made, or the supervisor could not start.
+    // Why a start failed: no partial file could be made, or the job server could not run it.
     struct StartFailure {
         bool partialFile = false;
         int error = 0;
     };
-    // Makes the job's files and starts its supervisor; ended is called once it has ended, from
-    // the signal of the watch on it, so the job must outlive that call. On failure nothing of
-    // the job is left behind.
-    std::optional<StartFailure> start(const JobSettings& settings, std::function<void()> ended);
+    // Makes the job's files and has server run it; ended is called once it has ended, from the
+    // signal of the watch on the server, so the job must outlive that call. On failure nothing
+    // of the job is left behind.
+    std::optional<StartFailure> start(const JobSettings& settings, JobServer& server,
+                                      std::function<void()> ended);
 
     const QString& source() const { return m_source; }
     const QString& output() const { return m_output; }
@@ -54,14 +54,13 @@ public:
     // Reads what the encoder has told since the last read; true when its percent changed.
     bool readProgress();
 
-    // Once ended: what the supervisor reported. When it ended without a report (it was killed),
-    // its files are removed and the report says how it ended.
+    // Once ended: what the job reported. When it ended without a report (its server was
+    // killed), its files are removed and the report says how the server ended.
     JobReport report();
     // How long it ran, in seconds.
     double seconds() const { return double(m_clock.nsecsElapsed()) / 1e9; }
 
 private:
-    void watchEnd(std::function<void()> ended);
     void removeFiles() const;
 
     QString m_source;
@@ -69,12 +68,10 @@ private:
     ConversionPlan m_plan;
     QString m_partial;
     QString m_sound;
-    // Declared before the watches, which must go before the descriptor they watch closes.
-    std::unique_ptr<ChildProcess> m_supervisor;
-    std::unique_ptr<QSocketNotifier> m_endWatch;
-    std::unique_ptr<QTimer> m_statusPoll;
-    QObject m_context;
-    bool m_ending = false;
+    // The encoder's output when shared, then the job's report.
+    CapturedOutput m_capture;
+    // How the server ended, when it ended before it told this job's end.
+    std::optional<RunOutcome> m_serverEnd;
     QByteArray m_tail;
     std::optional<int> m_percent;
     QElapsedTimer m_clock;

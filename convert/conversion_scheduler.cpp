@@ -92,7 +92,7 @@ ConversionScheduler::Start ConversionScheduler::decide(const QString& source) {
 
 ConversionScheduler::Start ConversionScheduler::start(std::unique_ptr<ConversionJob> job) {
     ConversionJob* const started = job.get();
-    const auto failure = job->start(m_settings, [this, started] {
+    const auto failure = job->start(m_settings, m_server, [this, started] {
         // The watch that called must outlive its own signal; the rest waits for the loop.
         QMetaObject::invokeMethod(
             &m_context, [this, started] { ended(started); }, Qt::QueuedConnection);

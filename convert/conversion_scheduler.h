@@ -3,6 +3,7 @@
 #include "convert/batch_host.h"
 #include "convert/conversion_job.h"
 #include "convert/file_end.h"
+#include "convert/job_server.h"
 
 #include <QEventLoop>
 #include <QObject>
@@ -84,6 +85,7 @@ private:
     int m_jobs;
     bool m_skipExisting;
     std::unique_ptr<FileRules> m_rules;
+    JobServer m_server;
     std::vector<std::unique_ptr<ConversionJob>> m_running;
     qsizetype m_next = 0;
     int m_done = 0;

@@ -1,10 +1,33 @@
 #include "convert/job_command.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QList>
 
 namespace {
 constexpr char ReportMark[] = "reelwright-job-report";
 } // namespace
+
+QByteArray EncodeJobCommand(quint64 id, const JobCommand& command) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << id << command.output << command.partial << command.sound << command.decoder
+           << command.decoderArguments << command.encoder << command.encoderArguments
+           << command.plainEncoderArguments << command.shareProgress;
+    return bytes;
+}
+
+std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray& bytes) {
+    QDataStream stream(bytes);
+    quint64 id = 0;
+    JobCommand command;
+    stream >> id >> command.output >> command.partial >> command.sound >> command.decoder >>
+        command.decoderArguments >> command.encoder >> command.encoderArguments >>
+        command.plainEncoderArguments >> command.shareProgress;
+    if (stream.status() != QDataStream::Ok || !stream.atEnd())
+        return std::nullopt;
+    return std::pair{id, std::move(command)};
+}
 
 QByteArray ReportLine(const JobReport& report) {
     const QList<int> numbers{int(report.encoder.kind), report.encoder.detail,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 // What the supervisor of one file's job is asked to do: decode the sound when asked, run the
 // encoder on the partial file, check what it wrote, and give a whole file its final name or
@@ -24,9 +25,14 @@ struct JobCommand {
     QStringList encoderArguments;
     // The encoder's arguments when the sound could not be decoded.
     QStringList plainEncoderArguments;
-    // The encoder's own output goes to the supervisor's, where its progress can be read.
+    // The encoder's own output goes to the job's, where its progress can be read.
     bool shareProgress = false;
 };
+
+// A command as it travels to the process that runs it, with the number its end is told under.
+QByteArray EncodeJobCommand(quint64 id, const JobCommand& command);
+// The command and its number from what EncodeJobCommand made; nothing when bytes is not that.
+std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray& bytes);
 
 // What became of the written file when the supervisor checked it.
 enum class WrittenFile { Whole, Missing, Unreadable, Incomplete };

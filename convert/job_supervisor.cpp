@@ -54,7 +54,7 @@ WrittenFile CheckWritten(const QString& partial, int& readError) {
     return readError != 0 ? WrittenFile::Unreadable : WrittenFile::Incomplete;
 }
 
-JobReport RunJob(const JobCommand& command) {
+JobReport RunJob(const JobCommand& command, int output) {
     JobReport report;
     const QStringList* arguments = &command.plainEncoderArguments;
     if (!command.sound.isEmpty()) {
@@ -64,8 +64,9 @@ JobReport RunJob(const JobCommand& command) {
         if (report.soundDecoded)
             arguments = &command.encoderArguments;
     }
-    report.encoder = RunToEnd(command.encoder, *arguments,
-                              {.ownProcessGroup = true, .shareOutput = command.shareProgress});
+    report.encoder =
+        RunToEnd(command.encoder, *arguments,
+                 {.ownProcessGroup = true, .output = command.shareProgress ? output : -1});
     if (report.encoder.endedWell())
         report.written = CheckWritten(command.partial, report.readError);
     if (report.written == WrittenFile::Whole)
@@ -77,9 +78,4 @@ JobReport RunJob(const JobCommand& command) {
     if (!command.sound.isEmpty())
         RemoveFile(command.sound);
     return report;
-}
-
-QByteArray SuperviseJob(const JobCommand& command) {
-    KeepRunningThroughStopSignals();
-    return ReportLine(RunJob(command));
 }

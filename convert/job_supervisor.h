@@ -4,15 +4,11 @@
 
 #include <QStringList>
 
-// The supervisor of one file's job, in a process of its own: runs the command to its end and
-// answers its report. Interrupts, hang-ups and the end of the program that started it do not
-// stop it.
-QByteArray SuperviseJob(const JobCommand& command);
-
-// The job itself: the sound decoder when asked, then the encoder, then the check of what it
-// wrote, which takes the final name when whole and is removed otherwise. The decoded sound is
-// removed at the end.
-JobReport RunJob(const JobCommand& command);
+// One file's job, run in the job server: the sound decoder when asked, then the encoder, then
+// the check of what it wrote, which takes the final name when whole and is removed otherwise.
+// The decoded sound is removed at the end. The encoder's output goes to output (a descriptor)
+// when the command shares it.
+JobReport RunJob(const JobCommand& command, int output = -1);
 
 // Checks the file the encoder wrote at partial: Whole only for a whole AVI.
 WrittenFile CheckWritten(const QString& partial, int& readError);

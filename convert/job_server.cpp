@@ -1,0 +1,167 @@
+#include "convert/job_server.h"
+
+#include "convert/job_supervisor.h"
+#include "platform/captured_output.h"
+#include "platform/message_channel.h"
+#include "platform/process_launcher.h"
+
+#include <QSocketNotifier>
+#include <QtEndian>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+// Each command travels as its length, then the command; the job's output travels along with
+// the length.
+constexpr qsizetype LengthBytes = 4;
+// No command comes near this; anything longer means the two sides are out of step.
+constexpr quint32 LongestCommand = 64 * 1024 * 1024;
+
+QByteArray Frame(const QByteArray& command) {
+    QByteArray frame(LengthBytes, Qt::Uninitialized);
+    qToBigEndian<quint32>(static_cast<quint32>(command.size()), frame.data());
+    return frame + command;
+}
+
+// The server tells each job's end by its number, on a line of its own.
+QByteArray EndNotice(quint64 id) {
+    return QByteArray::number(id) + '\n';
+}
+} // namespace
+
+JobServer::JobServer() = default;
+
+JobServer::~JobServer() {
+    // The server sees its side close, lets the running jobs finish and ends.
+    m_watch.reset();
+    CloseDescriptor(m_channel);
+}
+
+int JobServer::run(const JobCommand& command, const CapturedOutput& output, EndCall ended) {
+    // A server that has gone since the last job is replaced once.
+    for (int attempt = 0;; ++attempt) {
+        if (m_channel < 0) {
+            if (const int error = start())
+                return error;
+        }
+        const quint64 id = m_nextId++;
+        const int error =
+            SendOnChannel(m_channel, Frame(EncodeJobCommand(id, command)), output.descriptor());
+        if (error == 0) {
+            m_waiting.emplace(id, std::move(ended));
+            return 0;
+        }
+        serverGone();
+        if (attempt > 0)
+            return error;
+    }
+}
+
+int JobServer::start() {
+    const ChannelPair channel = OpenChannelPair();
+    if (channel.error != 0)
+        return channel.error;
+    StartResult started =
+        ChildProcess::startCopy([] { return ServeJobs(StandardInputDescriptor); },
+                                {.ownProcessGroup = true, .input = channel.theirs});
+    CloseDescriptor(channel.theirs);
+    if (!started.process) {
+        CloseDescriptor(channel.ours);
+        return started.error;
+    }
+    m_process = std::move(started.process);
+    m_channel = channel.ours;
+    m_watch = std::make_unique<QSocketNotifier>(m_channel, QSocketNotifier::Read);
+    QObject::connect(m_watch.get(), &QSocketNotifier::activated, &m_context,
+                     [this] { readChannel(); });
+    return 0;
+}
+
+void JobServer::readChannel() {
+    bool ended = false;
+    m_arrived += ReadArrived(m_channel, ended);
+    for (qsizetype end = m_arrived.indexOf('\n'); end >= 0; end = m_arrived.indexOf('\n')) {
+        const quint64 id = m_arrived.left(end).toULongLong();
+        m_arrived.remove(0, end + 1);
+        const auto found = m_waiting.find(id);
+        if (found == m_waiting.end())
+            continue;
+        const EndCall call = std::move(found->second);
+        m_waiting.erase(found);
+        call(std::nullopt);
+    }
+    if (ended)
+        serverGone();
+}
+
+void JobServer::serverGone() {
+    m_watch.reset();
+    CloseDescriptor(m_channel);
+    m_channel = -1;
+    m_arrived.clear();
+    // Its side of the channel closes only as it ends, so this wait is short.
+    const RunOutcome end = OutcomeOf(m_process->waitForEnd());
+    m_process.reset();
+    const std::map<quint64, EndCall> waiting = std::exchange(m_waiting, {});
+    for (const auto& [id, call] : waiting)
+        call(end);
+}
+
+namespace {
+// One job in the server: runs it, puts its report at the end of its output and tells its end.
+void ServeJob(int channel, std::mutex& telling, quint64 id, const JobCommand& command, int output) {
+    WriteToCapture(output, ReportLine(RunJob(command, output)));
+    CloseDescriptor(output);
+    const std::lock_guard hold(telling);
+    SendOnChannel(channel, EndNotice(id));
+}
+} // namespace
+
+QByteArray ServeJobs(int channel) {
+    KeepRunningThroughStopSignals();
+    std::mutex lock;
+    std::condition_variable jobEnded;
+    int running = 0;
+    for (;;) {
+        const Received length = ReceiveFromChannel(channel, LengthBytes);
+        if (length.bytes.isEmpty())
+            break;
+        const quint32 size = qFromBigEndian<quint32>(length.bytes.constData());
+        const Received body =
+            size <= LongestCommand ? ReceiveFromChannel(channel, size) : Received{};
+        auto decoded = DecodeJobCommand(body.bytes);
+        if (!decoded) {
+            // Out of step with the program: nothing further can be read right.
+            CloseDescriptor(length.descriptor);
+            break;
+        }
+        const quint64 id = decoded->first;
+        if (length.descriptor < 0) {
+            // With nowhere to put its report the job is not run; the program removes its files.
+            const std::lock_guard hold(lock);
+            SendOnChannel(channel, EndNotice(id));
+            continue;
+        }
+        auto job = [&, id, command = std::move(decoded->second), output = length.descriptor] {
+            ServeJob(channel, lock, id, command, output);
+            const std::lock_guard ending(lock);
+            --running;
+            jobEnded.notify_all();
+        };
+        {
+            const std::lock_guard hold(lock);
+            ++running;
+        }
+        try {
+            std::thread(job).detach();
+        } catch (const std::system_error&) {
+            // Without a thread of its own the job still runs, here, before the next is read.
+            job();
+        }
+    }
+    std::unique_lock hold(lock);
+    jobEnded.wait(hold, [&] { return running == 0; });
+    return {};
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "convert/job_command.h"
+#include "convert/run_outcome.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class CapturedOutput;
+class ChildProcess;
+class QSocketNotifier;
+
+// The process that runs a run's jobs: started once, as a copy of this one, and sent each job's
+// command. It runs every job on a thread of its own to the job's end, whatever becomes of the
+// program afterwards, and ends once the program has closed its side and its last job has
+// ended. One process for the run, not one for each file, keeps the cost of a file's start small
+// in a program as large as the window's.
+class JobServer {
+public:
+    JobServer();
+    ~JobServer();
+    JobServer(const JobServer&) = delete;
+    JobServer& operator=(const JobServer&) = delete;
+
+    // Called once for a job that has ended: with nothing when its end was told, which puts its
+    // report at the end of its output; with how the server ended when it ended first.
+    using EndCall = std::function<void(const std::optional<RunOutcome>& serverEnd)>;
+
+    // Sends command to the server, starting one when none runs. output receives the encoder's
+    // output when the command shares it, and the job's report at its end. ended is called from
+    // the signal of the watch on the server. Answers 0, or the system's error number when no
+    // server could be started or reached.
+    int run(const JobCommand& command, const CapturedOutput& output, EndCall ended);
+
+private:
+    int start();
+    void readChannel();
+    // The server has gone: every job it had not told the end of ends with it.
+    void serverGone();
+
+    std::unique_ptr<ChildProcess> m_process;
+    int m_channel = -1;
+    std::unique_ptr<QSocketNotifier> m_watch;
+    QObject m_context;
+    QByteArray m_arrived;
+    quint64 m_nextId = 1;
+    std::map<quint64, EndCall> m_waiting;
+};
+
+// The server's side, in the copy: runs the jobs whose commands come on channel until the
+// program closes it, then waits for the jobs still running.
+QByteArray ServeJobs(int channel);
