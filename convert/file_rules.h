@@ -44,7 +44,7 @@ public:
     // Records that the encoder now writes source's output. Call before it starts writing.
     void started(const QString& source, const QString& output);
 
-    // Decides how a started file ended, from its supervisor's report: output is its final name,
+    // Decides how a started file ended, from its job's report: output is its final name,
     // which a whole file has taken; partial is where the encoder wrote. plan is how it was
     // converted, against which the output's sound is checked.
     FileEnd ended(const QString& source, const QString& output, const QString& partial,
@@ -83,7 +83,7 @@ QString OwnSourceRefusal(const QString& source, const QString& output);
 // The reason to refuse an output path at which something other than a plain file stands, or
 // empty text.
 QString OutputKindRefusal(const QString& output);
-// Why a file could not be converted, from its supervisor's report, or empty text when it was:
+// Why a file could not be converted, from its job's report, or empty text when it was:
 // the encoder did not start or end well, or the file it wrote at partial is missing, unreadable,
 // not a whole AVI, or could not take its final name output. A partial file left behind is named
 // too.

@@ -8,13 +8,13 @@
 #include <optional>
 #include <utility>
 
-// What the supervisor of one file's job is asked to do: decode the sound when asked, run the
-// encoder on the partial file, check what it wrote, and give a whole file its final name or
-// remove it. The supervisor is a process of its own, so that this happens whatever becomes of
-// the program that started it.
+// What the job server is asked to do for one file: decode the sound when asked, run the encoder
+// on the partial file, check what it wrote, and give a whole file its final name or remove it.
+// The server is a process of its own, so that this happens whatever becomes of the program that
+// started it.
 struct JobCommand {
     QString output;
-    // Where the encoder writes; made new before the supervisor starts.
+    // Where the encoder writes; made new before the command is sent.
     QString partial;
     // The file the sound is decoded into, made new before; empty when no sound is decoded.
     QString sound;
@@ -34,10 +34,10 @@ QByteArray EncodeJobCommand(quint64 id, const JobCommand& command);
 // The command and its number from what EncodeJobCommand made; nothing when bytes is not that.
 std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray& bytes);
 
-// What became of the written file when the supervisor checked it.
+// What became of the written file when the job checked it.
 enum class WrittenFile { Whole, Missing, Unreadable, Incomplete };
 
-// What the supervisor tells at its end: numbers only, so that nothing a name holds can be taken
+// What the job tells at its end: numbers only, so that nothing a name holds can be taken
 // for part of it.
 struct JobReport {
     RunOutcome encoder;
@@ -56,7 +56,7 @@ struct JobReport {
     bool whole() const { return written == WrittenFile::Whole && renameError == 0; }
 };
 
-// The report as the supervisor writes it: one line after everything the encoder wrote.
+// The report as the job writes it: one line after everything the encoder wrote.
 QByteArray ReportLine(const JobReport& report);
-// The report at the end of a supervisor's output; nothing when it ended without one.
+// The report at the end of a job's output; nothing when it ended without one.
 std::optional<JobReport> ReportAtEnd(const QByteArray& output);

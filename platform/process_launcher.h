@@ -53,9 +53,8 @@ public:
     static StartResult start(const QString& program, const QStringList& arguments,
                              const StartOptions& options = {});
     // Runs body in a copy of this process that does nothing else and whose standard output is
-    // what body answers; options apply as to a program. The copy holds no
-    // file of ours, runs on when we end, and ends when body returns. Starting it costs far less
-    // than starting a program, which matters once for every file of a long list.
+    // what body answers; options apply as to a program. The copy holds no file of ours but
+    // those the options give it, runs on when we end, and ends when body returns.
     static StartResult startCopy(const std::function<QByteArray()>& body,
                                  const StartOptions& options = {});
 
@@ -76,8 +75,8 @@ public:
     // Reads the exit status without waiting. Once the end has been seen it stays known.
     ProcessStatus readStatus();
 
-    // Blocks until the program has ended and answers how. For a process that does nothing but
-    // wait, such as a job's supervisor; never on the window's thread.
+    // Blocks until the program has ended and answers how: on a thread that does nothing but
+    // wait, or for a program already seen to be ending; never otherwise on the window's thread.
     ProcessStatus waitForEnd();
 
 private:
@@ -91,7 +90,7 @@ private:
 };
 
 // Lets the calling process run on through an interrupt, a hang-up or a polite request to end:
-// a job's supervisor must see its encoder to the end whatever becomes of the program that
+// the job server must see its encoders to the end whatever becomes of the program that
 // started it. Programs it starts get the usual signal state back.
 void KeepRunningThroughStopSignals();
 

@@ -57,7 +57,7 @@ struct Job {
 class TestJobSupervisor : public QObject {
     Q_OBJECT
 private slots:
-    // The report is the last line of the supervisor's output, after whatever the encoder wrote,
+    // The report is the last line of the job's output, after whatever the encoder wrote,
     // a name that imitates a report included.
     void reportIsReadFromTheEnd() {
         JobReport report;
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(read->diskFull, true);
         QCOMPARE(read->renameError, EXDEV);
         QCOMPARE(read->removeError, EROFS);
-        // A supervisor stopped before it could tell leaves no report, whatever came before.
+        // A job server stopped before it could tell leaves no report, whatever came before.
         QVERIFY(!ReportAtEnd("Pos: 1.0s" + ReportLine(report).chopped(3)));
         QVERIFY(!ReportAtEnd({}));
     }

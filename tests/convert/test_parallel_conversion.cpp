@@ -283,7 +283,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("RIFF");
         file.close();
-        // What the job's supervisor finds, and how that is told.
+        // What the job finds, and how that is told.
         const auto told = [&output](WrittenFile written, int readError) {
             JobReport report;
             report.encoder = {RunOutcome::Kind::Exited, 0};
