@@ -64,7 +64,7 @@ int JobServer::start() {
     if (channel.error != 0)
         return channel.error;
     StartResult started =
-        ChildProcess::startCopy([] { return ServeJobs(StandardInputDescriptor); },
+        ChildProcess::startCopy([] { ServeJobs(StandardInputDescriptor); },
                                 {.ownProcessGroup = true, .input = channel.theirs});
     CloseDescriptor(channel.theirs);
     if (!started.process) {
@@ -119,7 +119,7 @@ void ServeJob(int channel, std::mutex& telling, quint64 id, const JobCommand& co
 }
 } // namespace
 
-QByteArray ServeJobs(int channel) {
+void ServeJobs(int channel) {
     KeepRunningThroughStopSignals();
     std::mutex lock;
     std::condition_variable jobEnded;
@@ -163,5 +163,4 @@ QByteArray ServeJobs(int channel) {
     }
     std::unique_lock hold(lock);
     jobEnded.wait(hold, [&] { return running == 0; });
-    return {};
 }

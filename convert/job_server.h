@@ -53,4 +53,4 @@ private:
 
 // The server's side, in the copy: runs the jobs whose commands come on channel until the
 // program closes it, then waits for the jobs still running.
-QByteArray ServeJobs(int channel);
+void ServeJobs(int channel);

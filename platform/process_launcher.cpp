@@ -7,7 +7,6 @@
 #include <mutex>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -136,9 +135,6 @@ ProcessStatus StatusOf(int status) {
     return {ProcessStatus::State::Running, 0};
 }
 
-int OpenPidfd(pid_t pid) {
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-}
 } // namespace
 
 StartResult ChildProcess::start(const QString& program, const QStringList& arguments,
@@ -147,15 +143,8 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
     CollectEndedChildren();
 
     const ArgumentVector argv(program, arguments);
-    CapturedOutput capture;
-    if (options.captureOutput) {
-        capture = CapturedOutput::create();
-        if (!capture.valid())
-            return {nullptr, capture.error()};
-    }
     SpawnSettings settings;
-    settings.routeStandardFiles(options.input,
-                                capture.valid() ? capture.descriptor() : options.output);
+    settings.routeStandardFiles(options.input, options.output);
     settings.startWithCleanSignals(options.ownProcessGroup);
 
     pid_t pid = 0;
@@ -163,23 +152,14 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
                                     argv.data(), environ);
     if (error != 0)
         return {nullptr, error};
-    return {
-        std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), std::move(capture))),
-        0};
+    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid)), 0};
 }
 
-StartResult ChildProcess::startCopy(const std::function<QByteArray()>& body,
+StartResult ChildProcess::startCopy(const std::function<void()>& body,
                                     const StartOptions& options) {
     RestoreChildEndSignal();
     CollectEndedChildren();
 
-    CapturedOutput capture;
-    if (options.captureOutput) {
-        capture = CapturedOutput::create();
-        if (!capture.valid())
-            return {nullptr, capture.error()};
-    }
-    const int output = capture.valid() ? capture.descriptor() : options.output;
     const pid_t pid = ::fork();
     if (pid < 0)
         return {nullptr, errno};
@@ -189,7 +169,7 @@ StartResult ChildProcess::startCopy(const std::function<QByteArray()>& body,
             ::setpgid(0, 0);
         const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         ::dup2(options.input >= 0 ? options.input : nothing, STDIN_FILENO);
-        ::dup2(output >= 0 ? output : nothing, STDOUT_FILENO);
+        ::dup2(options.output >= 0 ? options.output : nothing, STDOUT_FILENO);
         ::dup2(nothing, STDERR_FILENO);
         // Nothing of ours is held on to by the copy, such as the window system connection,
         // which must close when the window's process ends.
@@ -199,33 +179,16 @@ StartResult ChildProcess::startCopy(const std::function<QByteArray()>& body,
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         int status = 0;
         try {
-            const QByteArray answer = body();
-            for (qsizetype written = 0; written < answer.size();) {
-                const ssize_t count = ::write(STDOUT_FILENO, answer.constData() + written,
-                                              static_cast<size_t>(answer.size() - written));
-                if (count < 0 && errno == EINTR)
-                    continue;
-                if (count <= 0)
-                    break;
-                written += count;
-            }
+            body();
         } catch (...) {
             status = 70;
         }
         ::_exit(status);
     }
-    return {
-        std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid), std::move(capture))),
-        0};
-}
-
-QByteArray ChildProcess::readOutput() {
-    return m_output.read();
+    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid)), 0};
 }
 
 ChildProcess::~ChildProcess() {
-    if (m_pidfd >= 0)
-        ::close(m_pidfd);
     if (m_status.running()) {
         {
             const std::lock_guard lock(PendingChildrenLock);
@@ -233,23 +196,6 @@ ChildProcess::~ChildProcess() {
         }
         CollectEndedChildren();
     }
-}
-
-ProcessStatus ChildProcess::readStatus() {
-    if (!m_status.running())
-        return m_status;
-    int status = 0;
-    pid_t result;
-    do {
-        result = ::waitpid(m_pid, &status, WNOHANG);
-    } while (result < 0 && errno == EINTR);
-    if (result == m_pid) {
-        m_status = StatusOf(status);
-    } else if (result < 0) {
-        // Someone else collected it: it has ended, but how is lost.
-        m_status = {ProcessStatus::State::Unknown, errno};
-    }
-    return m_status;
 }
 
 ProcessStatus ChildProcess::waitForEnd() {

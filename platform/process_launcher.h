@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/captured_output.h"
-
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,13 +30,10 @@ struct StartResult {
 
 // What a start may do beyond the plain one.
 struct StartOptions {
-    // Keeps the program's standard output for us to read instead of sending it to /dev/null.
-    bool captureOutput = false;
     // Starts the program in a process group of its own, so that an interrupt typed at the
     // terminal reaches only us and we decide what becomes of the program.
     bool ownProcessGroup = false;
-    // Gives the program this descriptor as its standard output, as another's capture. Ignored
-    // with captureOutput.
+    // Gives the program this descriptor as its standard output, such as a capture's.
     int output = -1;
     // Gives the program this descriptor as its standard input in place of /dev/null.
     int input = -1;
@@ -52,10 +47,10 @@ class ChildProcess {
 public:
     static StartResult start(const QString& program, const QStringList& arguments,
                              const StartOptions& options = {});
-    // Runs body in a copy of this process that does nothing else and whose standard output is
-    // what body answers; options apply as to a program. The copy holds no file of ours but
-    // those the options give it, runs on when we end, and ends when body returns.
-    static StartResult startCopy(const std::function<QByteArray()>& body,
+    // Runs body in a copy of this process that does nothing else; options apply as to a
+    // program. The copy holds no file of ours but those the options give it, runs on when we
+    // end, and ends when body returns.
+    static StartResult startCopy(const std::function<void()>& body,
                                  const StartOptions& options = {});
 
     ChildProcess(const ChildProcess&) = delete;
@@ -63,29 +58,15 @@ public:
     ~ChildProcess();
 
     pid_t pid() const { return m_pid; }
-    // Becomes readable when the program ends; -1 when the system offers no such descriptor.
-    int endDescriptor() const { return m_pidfd; }
-    // True when the program's output is captured.
-    bool capturesOutput() const { return m_output.valid(); }
-
-    // What the program has written of its captured output since the last call, without
-    // waiting; empty without a capture. Memory for what has been read is given back.
-    QByteArray readOutput();
-
-    // Reads the exit status without waiting. Once the end has been seen it stays known.
-    ProcessStatus readStatus();
 
     // Blocks until the program has ended and answers how: on a thread that does nothing but
     // wait, or for a program already seen to be ending; never otherwise on the window's thread.
     ProcessStatus waitForEnd();
 
 private:
-    ChildProcess(pid_t pid, int pidfd, CapturedOutput output)
-        : m_pid(pid), m_pidfd(pidfd), m_output(std::move(output)) {}
+    explicit ChildProcess(pid_t pid) : m_pid(pid) {}
 
     pid_t m_pid;
-    int m_pidfd; // -1 when the system offers none; then every pause takes its full time
-    CapturedOutput m_output;
     ProcessStatus m_status{ProcessStatus::State::Running, 0};
 };
 

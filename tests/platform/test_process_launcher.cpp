@@ -1,3 +1,4 @@
+#include "platform/captured_output.h"
 #include "platform/process_launcher.h"
 #include "support/marker_files.h"
 #include "support/shell_script.h"
@@ -53,29 +54,31 @@ private slots:
         QCOMPARE(result.error, error);
     }
 
-    // A copy of this process runs the body and answers with it; it holds no file of ours but
-    // the one it writes to, runs in a group of its own, and its end is seen like a program's.
+    // A copy of this process runs the body; it holds no file of ours but the ones it is given,
+    // runs in a group of its own, and its end is seen like a program's.
     void copyRunsTheBodyAlone() {
         QTemporaryDir folder;
         QFile held(folder.filePath(QStringLiteral("held")));
         QVERIFY(held.open(QIODevice::WriteOnly));
         const int ours = held.handle();
+        CapturedOutput output = CapturedOutput::create();
+        QVERIFY(output.valid());
         StartResult started = ChildProcess::startCopy(
             [ours] {
                 const QByteArray group = ReadAll(QStringLiteral("/proc/self/stat")).split(' ')[4];
                 const bool holdsOurs = QFile::exists(QStringLiteral("/proc/self/fd/%1").arg(ours));
-                return "group " + group + " pid " + QByteArray::number(::getpid()) +
-                       (holdsOurs ? " holds ours" : " holds nothing of ours");
+                const QByteArray answer = "group " + group + " pid " +
+                                          QByteArray::number(::getpid()) +
+                                          (holdsOurs ? " holds ours" : " holds nothing of ours");
+                WriteToCapture(STDOUT_FILENO, answer);
             },
-            {.captureOutput = true, .ownProcessGroup = true});
+            {.ownProcessGroup = true, .output = output.descriptor()});
         QVERIFY(started.process);
-        QVERIFY(started.process->endDescriptor() >= 0);
         const ProcessStatus status = started.process->waitForEnd();
         QCOMPARE(int(status.state), int(ProcessStatus::State::Exited));
         QCOMPARE(status.number, 0);
         const QByteArray pid = QByteArray::number(started.process->pid());
-        QCOMPARE(started.process->readOutput(),
-                 "group " + pid + " pid " + pid + " holds nothing of ours");
+        QCOMPARE(output.read(), "group " + pid + " pid " + pid + " holds nothing of ours");
     }
 
     void argumentsArriveUntouchedWithoutAShell() {
@@ -158,8 +161,6 @@ private slots:
         const ProcessStatus status = started.process->waitForEnd();
         QCOMPARE(int(status.state), state);
         QCOMPARE(status.number, number);
-        // Once seen, the end stays known.
-        QCOMPARE(int(started.process->readStatus().state), state);
     }
 
     void ignoredSignalsAreNotPassedOn() {
@@ -228,15 +229,14 @@ private slots:
             "i=0; while [ $i -lt 6000 ]; do printf 'Pos: %04d (%d%%)\\r' $i $((i / 60)); "
             "[ $i = 2999 ] && read x < '" +
                 gate.toUtf8() + "'; i=$((i+1)); done; echo >&2 'error stream'; printf 'last\\n'");
-        StartResult started =
-            ChildProcess::start(program, {}, {.captureOutput = true, .ownProcessGroup = false});
+        CapturedOutput capture = CapturedOutput::create();
+        StartResult started = ChildProcess::start(program, {}, {.output = capture.descriptor()});
         QVERIFY(started.process);
         ChildProcess& child = *started.process;
-        QVERIFY(child.capturesOutput());
         QByteArray output;
         const QDeadlineTimer deadline(30000);
         while (!output.endsWith("Pos: 2999 (49%)\r") && !deadline.hasExpired()) {
-            output += child.readOutput();
+            output += capture.read();
             QThread::msleep(10);
         }
         QVERIFY(output.endsWith("Pos: 2999 (49%)\r"));
@@ -245,12 +245,12 @@ private slots:
         release.write("go\n");
         release.close();
         QCOMPARE(child.waitForEnd().state, ProcessStatus::State::Exited);
-        output += child.readOutput();
+        output += capture.read();
         QVERIFY(output.startsWith("Pos: 0000 (0%)\rPos: 0001 (0%)\r"));
         QVERIFY(output.endsWith("Pos: 5999 (99%)\rlast\n"));
         QCOMPARE(output.count('\r'), 6000);
         QVERIFY(!output.contains("error stream"));
-        QCOMPARE(child.readOutput(), QByteArray());
+        QCOMPARE(capture.read(), QByteArray());
     }
 
     // A program whose output is captured must not die of our death: no pipe breaks under it.
@@ -266,10 +266,12 @@ private slots:
                 "echo whole > '" +
                 finished.toUtf8() + ".new' && mv '" + finished.toUtf8() + ".new' '" +
                 finished.toUtf8() + "'");
-        StartResult started =
-            ChildProcess::start(program, {}, {.captureOutput = true, .ownProcessGroup = true});
-        QVERIFY(started.process);
-        started.process.reset();
+        {
+            CapturedOutput capture = CapturedOutput::create();
+            StartResult started = ChildProcess::start(
+                program, {}, {.ownProcessGroup = true, .output = capture.descriptor()});
+            QVERIFY(started.process);
+        }
         QFile release(gate);
         QVERIFY(release.open(QIODevice::WriteOnly));
         release.write("go\n");
@@ -287,9 +289,8 @@ private slots:
     }
     void ownProcessGroupIsTheProgramsOwn() {
         QFETCH(bool, ownGroup);
-        StartResult started =
-            ChildProcess::start(QStringLiteral("/bin/sleep"), {QStringLiteral("5")},
-                                {.captureOutput = false, .ownProcessGroup = ownGroup});
+        StartResult started = ChildProcess::start(
+            QStringLiteral("/bin/sleep"), {QStringLiteral("5")}, {.ownProcessGroup = ownGroup});
         QVERIFY(started.process);
         const pid_t pid = started.process->pid();
         QCOMPARE(::getpgid(pid), ownGroup ? pid : ::getpgrp());
