@@ -9,9 +9,11 @@
 // stop it.
 QByteArray SuperviseJob(const JobCommand& command);
 
-// The job itself: the sound decoder when asked, then the encoder, then the check of what it
-// wrote, which takes the final name when whole and is removed otherwise. The decoded sound is
-// removed at the end.
+// The job itself: the sound decoder when asked, beside the encoder that reads what it decodes
+// (or before it, where no pipe can stand beside the output), then the check of what the encoder
+// wrote, which takes the final name when whole and is removed otherwise. When the sound cannot
+// be decoded the encoder runs alone on the source. The sound's pipe or file is removed at the
+// end.
 JobReport RunJob(const JobCommand& command);
 
 // Checks the file the encoder wrote at partial: Whole only for a whole AVI.
