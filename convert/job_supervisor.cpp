@@ -76,8 +76,9 @@ std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, const Name
         return encoded;
     }
     decoded = OutcomeOf(decoder.process->waitForEnd()).endedWell();
-    if (!decoded)
-        pipe.release();
+    // A decoder that ended without ever opening the pipe would leave the encoder waiting in its
+    // opening of it.
+    pipe.release();
     const RunOutcome encoded = OutcomeOf(encoder.process->waitForEnd());
     if (!decoded)
         return std::nullopt;
