@@ -51,7 +51,11 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     if (!sound)
         return plan;
     const double gap = sound->firstSampleTime - picture->firstSampleTime;
-    plan.startsApart = std::abs(gap) > StartTolerance(*picture);
+    // A cut that does not begin on a key frame keeps the frames from the key frame on, before
+    // the first shown one. The encoder copies them all, but reads the sound only from the
+    // first shown frame on, and drops frames to catch up with it.
+    const bool framesBeforeCut = picture->firstSampleTime < -StartTolerance(*picture);
+    plan.startsApart = std::abs(gap) > StartTolerance(*picture) || framesBeforeCut;
     // Sound from before the first picture frame is cut off to keep the two in step, so the
     // AVI may hold that much less.
     plan.soundSeconds = std::max(0.0, sound->seconds + std::min(gap, 0.0));

@@ -19,8 +19,9 @@ struct ConversionPlan {
     // Seconds added to the sound's times when it is decoded, so that it lines up with the first
     // picture frame, which the encoder puts at the start of the AVI.
     double soundShift = 0;
-    // Sound and picture start apart: unless the sound is decoded and lined up, the AVI's sound
-    // is out of step with its picture.
+    // Sound and picture start apart, or the picture holds frames from before its first shown
+    // one: unless the sound is decoded and lined up, the AVI's sound is out of step with its
+    // picture.
     bool startsApart = false;
     // The tag the encoder gives the picture stream in place of the one it would copy; empty to
     // keep that one.

@@ -4,6 +4,8 @@
 #include "convert/byte_source.h"
 #include "convert/sound_decoding.h"
 #include "platform/file_operations.h"
+#include "platform/first_end.h"
+#include "platform/named_pipe.h"
 #include "platform/process_launcher.h"
 
 #include <QFileInfo>
@@ -22,19 +24,65 @@ constexpr std::chrono::seconds RetryTime{120};
 // pieces.
 constexpr qint64 FullDiskBytes = 1024 * 1024;
 
-RunOutcome RunToEnd(const QString& program, const QStringList& arguments,
-                    const StartOptions& options) {
+StartResult StartRetrying(const QString& program, const QStringList& arguments,
+                          const StartOptions& options) {
     auto pause = FirstRetryPause;
     const auto giveUp = std::chrono::steady_clock::now() + RetryTime;
     for (;;) {
         StartResult started = ChildProcess::start(program, arguments, options);
-        if (started.process)
-            return OutcomeOf(started.process->waitForEnd());
-        if (!LacksResource(started.error) || std::chrono::steady_clock::now() >= giveUp)
-            return StartFailureOutcome(started.error);
+        if (started.process || !LacksResource(started.error) ||
+            std::chrono::steady_clock::now() >= giveUp)
+            return started;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, LongestRetryPause);
     }
+}
+
+RunOutcome RunToEnd(const QString& program, const QStringList& arguments,
+                    const StartOptions& options) {
+    StartResult started = StartRetrying(program, arguments, options);
+    if (!started.process)
+        return StartFailureOutcome(started.error);
+    return OutcomeOf(started.process->waitForEnd());
+}
+
+StartOptions EncoderOptions(const JobCommand& command, int output) {
+    return {.ownProcessGroup = true, .output = command.shareProgress ? output : -1};
+}
+
+// The decoder and the encoder run side by side, the sound going from one to the other through
+// the pipe, so that the job takes hardly longer than the slower of the two. The encoder's
+// outcome; nothing when the sound could not be decoded and the encoder must run on its own.
+std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, int output,
+                                           const NamedPipe& pipe, bool& decoded) {
+    StartResult encoder =
+        StartRetrying(command.encoder, command.encoderArguments, EncoderOptions(command, output));
+    if (!encoder.process)
+        return StartFailureOutcome(encoder.error);
+    StartResult decoder =
+        StartRetrying(command.decoder, command.decoderArguments, {.ownProcessGroup = true});
+    if (!decoder.process) {
+        pipe.release();
+        encoder.process->waitForEnd();
+        return std::nullopt;
+    }
+    WaitForFirstEnd(*decoder.process, *encoder.process);
+    if (!encoder.process->readStatus().running()) {
+        // The encoder took what it needed, or failed: the decoder is not waited on to end it.
+        pipe.release();
+        decoder.process->waitForEnd();
+        const RunOutcome encoded = OutcomeOf(encoder.process->waitForEnd());
+        decoded = encoded.endedWell();
+        return encoded;
+    }
+    decoded = OutcomeOf(decoder.process->waitForEnd()).endedWell();
+    // A decoder that ended without ever opening the pipe would leave the encoder waiting in its
+    // opening of it.
+    pipe.release();
+    const RunOutcome encoded = OutcomeOf(encoder.process->waitForEnd());
+    if (!decoded)
+        return std::nullopt;
+    return encoded;
 }
 
 bool DiskFullAt(const QString& path) {
@@ -56,17 +104,23 @@ WrittenFile CheckWritten(const QString& partial, int& readError) {
 
 JobReport RunJob(const JobCommand& command, int output) {
     JobReport report;
+    std::optional<RunOutcome> encoded;
     const QStringList* arguments = &command.plainEncoderArguments;
     if (!command.sound.isEmpty()) {
-        report.soundDecoded = SoundDecodedWell(
-            RunToEnd(command.decoder, command.decoderArguments, {.ownProcessGroup = true}),
-            command.sound);
-        if (report.soundDecoded)
-            arguments = &command.encoderArguments;
+        const NamedPipe pipe(command.sound);
+        if (pipe.error() == 0) {
+            encoded = RunBesideDecoder(command, output, pipe, report.soundDecoded);
+        } else {
+            // Without a pipe the sound is decoded into the file first.
+            report.soundDecoded = SoundDecodedWell(
+                RunToEnd(command.decoder, command.decoderArguments, {.ownProcessGroup = true}),
+                command.sound);
+            if (report.soundDecoded)
+                arguments = &command.encoderArguments;
+        }
     }
     report.encoder =
-        RunToEnd(command.encoder, *arguments,
-                 {.ownProcessGroup = true, .output = command.shareProgress ? output : -1});
+        encoded ? *encoded : RunToEnd(command.encoder, *arguments, EncoderOptions(command, output));
     if (report.encoder.endedWell())
         report.written = CheckWritten(command.partial, report.readError);
     if (report.written == WrittenFile::Whole)

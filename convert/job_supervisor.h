@@ -4,10 +4,12 @@
 
 #include <QStringList>
 
-// One file's job, run in the job server: the sound decoder when asked, then the encoder, then
-// the check of what it wrote, which takes the final name when whole and is removed otherwise.
-// The decoded sound is removed at the end. The encoder's output goes to output (a descriptor)
-// when the command shares it.
+// One file's job, run in the job server: the sound decoder when asked, beside the encoder that
+// reads what it decodes (or before it, where no pipe can stand beside the output), then the
+// check of what the encoder wrote, which takes the final name when whole and is removed
+// otherwise. When the sound cannot be decoded the encoder runs alone on the source. The sound's
+// pipe or file is removed at the end. The encoder's output goes to output (a descriptor) when
+// the command shares it.
 JobReport RunJob(const JobCommand& command, int output = -1);
 
 // Checks the file the encoder wrote at partial: Whole only for a whole AVI.

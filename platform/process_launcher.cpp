@@ -7,6 +7,7 @@
 #include <mutex>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -135,6 +136,9 @@ ProcessStatus StatusOf(int status) {
     return {ProcessStatus::State::Running, 0};
 }
 
+int OpenPidfd(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
 } // namespace
 
 StartResult ChildProcess::start(const QString& program, const QStringList& arguments,
@@ -152,7 +156,7 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
                                     argv.data(), environ);
     if (error != 0)
         return {nullptr, error};
-    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid)), 0};
+    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid))), 0};
 }
 
 StartResult ChildProcess::startCopy(const std::function<void()>& body,
@@ -185,10 +189,12 @@ StartResult ChildProcess::startCopy(const std::function<void()>& body,
         }
         ::_exit(status);
     }
-    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid)), 0};
+    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid))), 0};
 }
 
 ChildProcess::~ChildProcess() {
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
     if (m_status.running()) {
         {
             const std::lock_guard lock(PendingChildrenLock);
@@ -196,6 +202,23 @@ ChildProcess::~ChildProcess() {
         }
         CollectEndedChildren();
     }
+}
+
+ProcessStatus ChildProcess::readStatus() {
+    if (!m_status.running())
+        return m_status;
+    int status = 0;
+    pid_t result;
+    do {
+        result = ::waitpid(m_pid, &status, WNOHANG);
+    } while (result < 0 && errno == EINTR);
+    if (result == m_pid) {
+        m_status = StatusOf(status);
+    } else if (result < 0) {
+        // Someone else collected it: it has ended, but how is lost.
+        m_status = {ProcessStatus::State::Unknown, errno};
+    }
+    return m_status;
 }
 
 ProcessStatus ChildProcess::waitForEnd() {

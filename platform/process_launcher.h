@@ -58,15 +58,21 @@ public:
     ~ChildProcess();
 
     pid_t pid() const { return m_pid; }
+    // Becomes readable when the program ends; -1 when the system offers no such descriptor.
+    int endDescriptor() const { return m_pidfd; }
+
+    // Reads the exit status without waiting. Once the end has been seen it stays known.
+    ProcessStatus readStatus();
 
     // Blocks until the program has ended and answers how: on a thread that does nothing but
     // wait, or for a program already seen to be ending; never otherwise on the window's thread.
     ProcessStatus waitForEnd();
 
 private:
-    explicit ChildProcess(pid_t pid) : m_pid(pid) {}
+    ChildProcess(pid_t pid, int pidfd) : m_pid(pid), m_pidfd(pidfd) {}
 
     pid_t m_pid;
+    int m_pidfd; // -1 when the system offers none
     ProcessStatus m_status{ProcessStatus::State::Running, 0};
 };
 

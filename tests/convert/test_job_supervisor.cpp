@@ -195,12 +195,17 @@ private slots:
         QTest::addColumn<bool>("decoded");
         QTest::newRow("decoded") << QByteArray("printf 'RIFF' > \"$1\"") << true;
         QTest::newRow("decoder failed") << QByteArray("printf 'RIFF' > \"$1\"; exit 1") << false;
-        QTest::newRow("nothing decoded") << QByteArray("exit 0") << false;
+        // Through the pipe the decoder's own word counts: the encoder then finds no sound.
+        QTest::newRow("nothing decoded") << QByteArray("exit 0") << true;
     }
     void decodedSoundGoesToTheEncoder() {
         QFETCH(QByteArray, decoder);
         QFETCH(bool, decoded);
-        Job job(QString::fromLatin1(WriteWholeAvi));
+        // Like the real encoder it reads its sound to the end before it ends.
+        Job job(QStringLiteral(
+                    "while [ $# -gt 0 ]; do [ \"$1\" = -audiofile ] && cat \"$2\" >/dev/null;"
+                    " shift; done\n") +
+                QString::fromLatin1(WriteWholeAvi));
         job.command.sound = CreatePartialOutput(job.output, QStringLiteral(".wav")).path;
         job.command.decoder =
             WriteShellScript(job.folder.filePath(QStringLiteral("decoder")), decoder);
@@ -211,8 +216,9 @@ private slots:
         QCOMPARE(report.soundDecoded, decoded);
         QVERIFY(report.whole());
         const QList<QStringList> calls = job.encoder.calls();
-        QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls[0].mid(1),
+        // The encoder that read a failed decoder's sound is run again on its own.
+        QCOMPARE(calls.size(), decoded ? 1 : 2);
+        QCOMPARE(calls.last().mid(1),
                  decoded ? job.command.encoderArguments : job.command.plainEncoderArguments);
         QVERIFY(!QFile::exists(job.command.sound));
     }

@@ -87,6 +87,17 @@ private slots:
             QStringList{source("late-picture.mp4")}));
         QVERIFY(RunFfmpeg(Remuxed(plain, {QStringLiteral("-ss"), QStringLiteral("1.3")}, {}) +
                           QStringList{source("edited.mp4")}));
+        // One key frame and B-frames: the cut keeps the 1.3 seconds of frames before its first
+        // shown one, and the sound under them.
+        const QString keyFrameOnly = source("key-frame-only.mp4");
+        QVERIFY(RunFfmpeg(
+            PictureInput() + ToneInput() +
+            QStringList{QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-bf"),
+                        QStringLiteral("3"), QStringLiteral("-g"), QStringLiteral("250"),
+                        QStringLiteral("-c:a"), QStringLiteral("aac"), keyFrameOnly}));
+        QVERIFY(
+            RunFfmpeg(Remuxed(keyFrameOnly, {QStringLiteral("-ss"), QStringLiteral("1.3")}, {}) +
+                      QStringList{source("cut-after-key-frame.mp4")}));
         QVERIFY(RunFfmpeg(
             Remuxed(plain, {}, {QStringLiteral("-bsf:a"), QStringLiteral("noise=amount=20")}) +
             QStringList{source("damaged-sound.mp4")}));
@@ -113,6 +124,8 @@ private slots:
         QTest::newRow("late sound") << "late-sound.mp4" << true << true << true << "";
         QTest::newRow("late picture") << "late-picture.mp4" << true << true << true << "";
         QTest::newRow("edit list") << "edited.mp4" << true << true << true << "";
+        QTest::newRow("cut after key frame")
+            << "cut-after-key-frame.mp4" << true << true << true << "";
         QTest::newRow("phone") << "phone.3gp" << true << false << false << "H263";
         QTest::newRow("sound only") << "sound-only.mp4" << false << false << false << "";
     }
@@ -150,6 +163,7 @@ private slots:
             row("late-sound.mp4") << "";
             row("late-picture.mp4") << "";
             row("edited.mp4") << "";
+            row("cut-after-key-frame.mp4") << "";
             row("sound-after-picture.mp4") << "";
             row("phone.3gp") << "";
             row("damaged-sound.mp4")

@@ -161,6 +161,8 @@ private slots:
         const ProcessStatus status = started.process->waitForEnd();
         QCOMPARE(int(status.state), state);
         QCOMPARE(status.number, number);
+        // Once seen, the end stays known.
+        QCOMPARE(int(started.process->readStatus().state), state);
     }
 
     void ignoredSignalsAreNotPassedOn() {
