@@ -74,6 +74,11 @@ private:
     pid_t m_pid;
     int m_pidfd; // -1 when the system offers none
     ProcessStatus m_status{ProcessStatus::State::Running, 0};
+#ifdef Q_OS_WIN
+    // The process's handle, held so that its end can be waited for and its number is not
+    // given to another process meanwhile.
+    void* m_handle = nullptr;
+#endif
 };
 
 // Lets the calling process run on through an interrupt, a hang-up or a polite request to end:

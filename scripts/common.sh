@@ -16,6 +16,10 @@ PACKAGES=(build-essential cmake qt6-base-dev mencoder ffmpeg fonts-liberation
     lintian man-db xdg-utils qt6-translations-l10n parallel dbus-daemon)
 # Only the benchmarks need these: an X server of their own to show the real window on.
 BENCH_PACKAGES=(xvfb)
+# Only the Windows build needs these (scripts/windows.sh): the mingw-w64 cross compilers, whose
+# -posix forms have std::thread, and Wine to run the Windows tests.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-tools wine64 xz-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

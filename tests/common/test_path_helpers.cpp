@@ -142,19 +142,24 @@ private slots:
         QVERIFY(create.open(QIODevice::WriteOnly));
         create.close();
         const QString missing = dir.filePath("missing");
-        const QString dangling = dir.filePath("dangling");
-        QVERIFY(QFile::link(missing, dangling));
 
         QVERIFY(IsFolder(dir.path()));
+        QVERIFY(IsFolder(QDir::toNativeSeparators(dir.path())));
         QVERIFY(!IsFolder(file));
         QVERIFY(!IsFolder(missing));
         QVERIFY(!IsFolder(QString()));
         QVERIFY(!IsFolder(QString::fromLatin1("bad\0name", 8)));
 
         QVERIFY(FileExists(file));
+        QVERIFY(FileExists(QDir::toNativeSeparators(file)));
         QVERIFY(FileExists(dir.path()));
         QVERIFY(!FileExists(missing));
+#ifndef Q_OS_WIN
+        // On Windows QFile::link makes a shortcut, which is an ordinary file.
+        const QString dangling = dir.filePath("dangling");
+        QVERIFY(QFile::link(missing, dangling));
         QVERIFY(!FileExists(dangling));
+#endif
         QVERIFY(!FileExists(QString()));
         QVERIFY(!FileExists(QString::fromLatin1("bad\0name", 8)));
     }

@@ -1,0 +1,44 @@
+# The tests of the Windows build: those of the layers it holds so far, each run under Wine (the
+# toolchain's emulator) beside the DLLs it needs, plus the Windows forms' own tests.
+set(REEL_WINDOWS_TESTS
+    common/test_error_report
+    common/test_path_helpers
+    platform/test_process_launcher_windows
+    platform/test_windows_command_line)
+
+add_library(reel_test_support STATIC
+    support/scripted_prompts.cpp support/scripted_prompts.h)
+target_link_libraries(reel_test_support PUBLIC reel_common Qt6::Test)
+target_include_directories(reel_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+reel_warnings(reel_test_support)
+
+# Shows what the C runtime of a started program makes of its command line.
+add_executable(argument_echo platform/argument_echo_windows.cpp)
+target_link_options(argument_echo PRIVATE -municode)
+set_target_properties(argument_echo PROPERTIES AUTOMOC OFF)
+reel_warnings(argument_echo)
+
+# The Qt and compiler DLLs the tests load, beside the test executables.
+set(REEL_COMPILER_DLLS)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT EXISTS ${found})
+        message(FATAL_ERROR "The compiler's ${dll} was not found; install g++-mingw-w64-x86-64-posix.")
+    endif()
+    list(APPEND REEL_COMPILER_DLLS ${found})
+endforeach()
+add_custom_target(reel_test_dlls
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${REEL_COMPILER_DLLS}
+            $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Test> ${CMAKE_CURRENT_BINARY_DIR}
+    VERBATIM)
+
+foreach(test ${REEL_WINDOWS_TESTS})
+    get_filename_component(name ${test} NAME)
+    add_executable(${name} ${test}.cpp)
+    target_link_libraries(${name} PRIVATE reel_test_support)
+    add_dependencies(${name} reel_test_dlls argument_echo)
+    reel_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endforeach()
