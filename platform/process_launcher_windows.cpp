@@ -124,7 +124,8 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
                           nullptr, &startup.StartupInfo, &started))
         return {nullptr, LastError()};
     ::CloseHandle(started.hThread);
-    std::unique_ptr<ChildProcess> child(new ChildProcess(static_cast<pid_t>(started.dwProcessId)));
+    std::unique_ptr<ChildProcess> child(
+        new ChildProcess(static_cast<pid_t>(started.dwProcessId), -1));
     child->m_handle = started.hProcess;
     return {std::move(child), 0};
 }
@@ -132,6 +133,20 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
 // The program runs on to its own end; closing the handle only lets its number go.
 ChildProcess::~ChildProcess() {
     ::CloseHandle(m_handle);
+}
+
+ProcessStatus ChildProcess::readStatus() {
+    if (!m_status.running())
+        return m_status;
+    DWORD code = 0;
+    const DWORD waited = ::WaitForSingleObject(m_handle, 0);
+    if (waited == WAIT_TIMEOUT)
+        return m_status;
+    if (waited != WAIT_OBJECT_0 || !::GetExitCodeProcess(m_handle, &code))
+        m_status = {ProcessStatus::State::Unknown, LastError()};
+    else
+        m_status = {ProcessStatus::State::Exited, static_cast<int>(code)};
+    return m_status;
 }
 
 ProcessStatus ChildProcess::waitForEnd() {

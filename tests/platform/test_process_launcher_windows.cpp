@@ -66,6 +66,8 @@ private slots:
         const ProcessStatus status = started.process->waitForEnd();
         QCOMPARE(status.state, ProcessStatus::State::Exited);
         QCOMPARE(status.number, arguments.size());
+        // Once seen, the end stays known.
+        QCOMPARE(started.process->readStatus().number, arguments.size());
         const QStringList expected =
             QStringList{QDir::toNativeSeparators(program), echo} + arguments;
         QCOMPARE(EchoedArguments(echo), expected);
