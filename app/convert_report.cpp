@@ -5,6 +5,7 @@
 #include "platform/standard_output.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -44,22 +45,33 @@ const char* SoundName(const FileEnd& end) {
     return "kept";
 }
 
-// The note that follows a converted file whose sound is not all it should be.
+// What a converted file's sound is not, when it is not all it should be.
 QString SoundNote(const FileEnd& end) {
     if (end.withoutSound)
-        return QStringLiteral(" (without sound: the encoder cannot read its audio)");
+        return QStringLiteral("without sound: the encoder cannot read its audio");
     if (end.soundCut)
-        return QStringLiteral(" (much less sound than the source)");
+        return QStringLiteral("much less sound than the source");
     if (end.outOfStep)
-        return QStringLiteral(" (sound out of step with the picture)");
+        return QStringLiteral("sound out of step with the picture");
     return {};
+}
+
+// The note that follows a converted file: what became of its sound and what the AVI cannot
+// hold, in one pair of brackets.
+QString Note(const FileEnd& end) {
+    QStringList notes = end.notes;
+    if (const QString sound = SoundNote(end); !sound.isEmpty())
+        notes.prepend(sound);
+    if (notes.isEmpty())
+        return {};
+    return QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + QLatin1Char(')');
 }
 
 QString TextLine(const FileEnd& end, const QString& source) {
     const QString output = QuotedName(end.output);
     switch (end.kind) {
     case FileEnd::Kind::Converted:
-        return QStringLiteral("ok %1 -> %2%3").arg(source, output, SoundNote(end));
+        return QStringLiteral("ok %1 -> %2%3").arg(source, output, Note(end));
     case FileEnd::Kind::Failed:
         return QStringLiteral("failed %1: %2").arg(source, OnOneLine(end.reason));
     case FileEnd::Kind::Repeated:
@@ -82,6 +94,8 @@ QByteArray JsonLine(const FileEnd& end) {
         {QStringLiteral("sound_kept"), hasOutput ? QJsonValue(!end.withoutSound) : QJsonValue()},
         {QStringLiteral("sound"),
          hasOutput ? QJsonValue(QString::fromLatin1(SoundName(end))) : QJsonValue()},
+        {QStringLiteral("notes"),
+         hasOutput ? QJsonValue(QJsonArray::fromStringList(end.notes)) : QJsonValue()},
         {QStringLiteral("seconds"), end.seconds}};
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
 }

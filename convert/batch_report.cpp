@@ -24,6 +24,9 @@ void BatchReport::add(const FileEnd& end) {
             soundCut.append(end.source);
         if (end.outOfStep)
             outOfStep.append(end.source);
+        if (!end.notes.isEmpty())
+            withNotes.append(end.source + QStringLiteral(": ") +
+                             end.notes.join(QStringLiteral("; ")));
         break;
     case FileEnd::Kind::Failed:
         failed.append({end.source, end.reason});
@@ -57,6 +60,8 @@ QString BatchEndMessage(const BatchReport& report) {
                   QStringLiteral("converted with sound out of step with the picture (they start "
                                  "apart; install ffmpeg to line them up):"),
                   report.outOfStep);
+    AppendSection(message, QStringLiteral("converted, but an AVI cannot hold all of it:"),
+                  report.withNotes);
     AppendSection(message, QStringLiteral("listed more than once, converted once:"),
                   report.repeated);
     return message;

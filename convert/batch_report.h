@@ -22,6 +22,8 @@ struct BatchReport {
     QStringList soundCut;
     // Converted, but sound and picture are out of step.
     QStringList outOfStep;
+    // Converted, with what the AVI cannot hold of the source: "path: note; note".
+    QStringList withNotes;
     // Later entries of a source that an earlier entry converted.
     QStringList repeated;
 

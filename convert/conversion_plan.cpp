@@ -16,6 +16,15 @@ bool EncoderReadsSound(const QByteArray& sampleEntry) {
     return false;
 }
 
+// Sound the encoder reads but lines up with the picture by dropping the picture's first frame
+// when both start together.
+bool EncoderDropsFirstFrame(const QByteArray& sampleEntry) {
+    for (const char* kind : {"ac-3", "ec-3", "alac", "fLaC"})
+        if (sampleEntry == kind)
+            return true;
+    return false;
+}
+
 // Tracks whose first samples are shown this close together start together: within one picture
 // frame, and never closer than the 20 to 50 ms that sound encoders put before their first
 // sample and that the encoder has always kept.
@@ -28,13 +37,44 @@ double StartTolerance(const Mp4Track& picture) {
 QString StandardVideoTag(const QByteArray& sampleEntry) {
     if (sampleEntry == "s263" || sampleEntry == "h263")
         return QStringLiteral("H263");
+    // The encoder copies "HEVC", which GStreamer does not read; "H265" would have ffmpeg look
+    // for start codes that the copied stream, sized as in the MP4, does not have.
+    if (sampleEntry == "hvc1" || sampleEntry == "hev1")
+        return QStringLiteral("hvc1");
     return {};
+}
+
+// What the AVI cannot hold of a source with these tracks, as notes told with the file.
+QStringList Notes(const Mp4Movie& movie, const Mp4Track& picture) {
+    QStringList notes;
+    if (picture.rotation != 0)
+        notes.append(QStringLiteral("plays turned %1 degrees: an AVI keeps no rotation")
+                         .arg(picture.rotation));
+    const auto sounds =
+        std::count_if(movie.tracks.begin(), movie.tracks.end(),
+                      [](const Mp4Track& track) { return track.handler == "soun"; });
+    if (sounds > 1)
+        notes.append(QStringLiteral("kept the first of %1 sound tracks").arg(sounds));
+    // No tag for these kinds in an AVI is one that every player reads.
+    if (picture.sampleEntry == "vp09" || picture.sampleEntry == "av01")
+        notes.append(QStringLiteral("some players cannot play %1 in an AVI")
+                         .arg(picture.sampleEntry == "av01" ? QStringLiteral("AV1")
+                                                            : QStringLiteral("VP9")));
+    return notes;
 }
 
 } // namespace
 
 QString NoPictureReason() {
     return QStringLiteral("it has no video track: an AVI needs a picture");
+}
+
+QString PlanFailureReason(const ConversionPlan& plan) {
+    if (plan.headerMissing)
+        return QStringLiteral("it is cut short or damaged: its movie header is missing");
+    if (!plan.hasPicture)
+        return NoPictureReason();
+    return {};
 }
 
 ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDecodeSound) {
@@ -45,11 +85,18 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     const std::optional<Mp4Track> sound = movie->first("soun");
     if (!picture) {
         plan.hasPicture = false;
+        // A header that breaks off before its picture track tells nothing of the source.
+        plan.headerMissing = movie->damaged;
         return plan;
     }
+    plan.soundUnknown = movie->damaged;
     plan.videoTag = StandardVideoTag(picture->sampleEntry);
+    plan.notes = Notes(*movie, *picture);
     if (!sound)
         return plan;
+    // The encoder mixes more channels down to two unless told how many.
+    if (sound->channels > 2)
+        plan.soundChannels = sound->channels;
     const double gap = sound->firstSampleTime - picture->firstSampleTime;
     // A cut that does not begin on a key frame keeps the frames from the key frame on, before
     // the first shown one. The encoder copies them all, but reads the sound only from the
@@ -63,26 +110,34 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
         plan.decodeSound = true;
         plan.soundShift = -picture->firstSampleTime;
     }
+    plan.keepEveryFrame = !plan.startsApart && EncoderDropsFirstFrame(sound->sampleEntry);
     return plan;
 }
 
 ConversionPlan PlanFor(const QString& source, bool canDecodeSound) {
     std::optional<Mp4Movie> movie;
-    CheckFileBytes(source, [&movie](const ByteSource& file) {
+    bool missing = false;
+    CheckFileBytes(source, [&](const ByteSource& file) {
         movie = ReadMp4Movie(file);
+        missing = !movie && Mp4MovieMissing(file);
         return true;
     });
-    return PlanConversion(movie, canDecodeSound);
+    ConversionPlan plan = PlanConversion(movie, canDecodeSound);
+    plan.headerMissing = plan.headerMissing || missing;
+    return plan;
 }
 
 QStringList PlannedEncoderArguments(const QString& source, const QString& output,
                                     const ConversionPlan& plan, const QString& soundFile) {
     QStringList options;
+    if (!soundFile.isEmpty() || plan.keepEveryFrame)
+        // The sound is already lined up with the picture: the encoder must neither drop nor
+        // repeat frames to move one against the other.
+        options << QStringLiteral("-mc") << QStringLiteral("0") << QStringLiteral("-noskip");
     if (!soundFile.isEmpty())
-        // The decoded sound is already lined up with the picture: the encoder must neither
-        // drop nor repeat frames to move one against the other.
-        options << QStringLiteral("-mc") << QStringLiteral("0") << QStringLiteral("-noskip")
-                << QStringLiteral("-audiofile") << AsFileOperand(soundFile);
+        options << QStringLiteral("-audiofile") << AsFileOperand(soundFile);
+    if (plan.soundChannels > 0)
+        options << QStringLiteral("-channels") << QString::number(plan.soundChannels);
     if (!plan.videoTag.isEmpty())
         options << QStringLiteral("-ffourcc") << plan.videoTag;
     return EncoderArguments(source, output, options);

@@ -12,6 +12,12 @@
 struct ConversionPlan {
     // False only when the boxes were read and name no picture track: no AVI can be made.
     bool hasPicture = true;
+    // The source begins as an MP4 file but its movie header is missing or cannot be read, as
+    // in a download cut short: no AVI can be made.
+    bool headerMissing = false;
+    // The movie header is damaged after the picture track: whether the source has sound is not
+    // known, so an AVI without sound is told as one that lost it.
+    bool soundUnknown = false;
     // The sound is decoded first by the sound decoder, into a file given to the encoder in
     // place of the source's own sound: the encoder cannot read it, or it does not start with
     // the picture.
@@ -23,6 +29,14 @@ struct ConversionPlan {
     // one: unless the sound is decoded and lined up, the AVI's sound is out of step with its
     // picture.
     bool startsApart = false;
+    // The encoder reads the sound itself, but lines it up at the start by dropping a picture
+    // frame (ALAC, FLAC, AC-3, E-AC-3); the tracks start together, so it is told to drop none.
+    bool keepEveryFrame = false;
+    // How many sound channels the AVI keeps, when more than the encoder's own two.
+    int soundChannels = 0;
+    // What an AVI cannot hold of the source, each a phrase told with the file: "plays turned
+    // 90 degrees: an AVI keeps no rotation".
+    QStringList notes;
     // The tag the encoder gives the picture stream in place of the one it would copy; empty to
     // keep that one.
     QString videoTag;
@@ -33,6 +47,8 @@ struct ConversionPlan {
 
 // The reason given for a source without a picture track.
 QString NoPictureReason();
+// Why no AVI can be made from a source so planned, or empty text.
+QString PlanFailureReason(const ConversionPlan& plan);
 
 // The plan for a source with the given tracks (nothing when its boxes could not be read).
 // canDecodeSound says whether a sound decoder was found.

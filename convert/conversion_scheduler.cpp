@@ -83,8 +83,8 @@ ConversionScheduler::Start ConversionScheduler::decide(const QString& source) {
         tell(rules.skipped(source, output, plan));
         return Start::Decided;
     }
-    if (!plan.hasPicture) {
-        tell(rules.failed(source, output, NoPictureReason()));
+    if (const QString reason = PlanFailureReason(plan); !reason.isEmpty()) {
+        tell(rules.failed(source, output, reason));
         return Start::Decided;
     }
     return start(std::make_unique<ConversionJob>(source, output, std::move(plan)));

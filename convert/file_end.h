@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // How one entry of a batch ended.
 struct FileEnd {
@@ -26,4 +27,7 @@ struct FileEnd {
     // Converted, but the source's sound and picture start apart and nothing could line them
     // up: the output's sound is out of step with its picture.
     bool outOfStep = false;
+    // Converted or skipped: what the output cannot hold of the source, each a phrase such as
+    // "kept the first of 2 sound tracks".
+    QStringList notes = {};
 };

@@ -136,7 +136,8 @@ void FileRules::TellSound(FileEnd& end, const ConversionPlan& plan, bool outOfSt
         sound = AviSoundSeconds(file);
         return true;
     });
-    end.withoutSound = !sound && CheckFileBytes(end.source, Mp4HasSoundTrack);
+    end.withoutSound =
+        !sound && (plan.soundUnknown || CheckFileBytes(end.source, Mp4HasSoundTrack));
     if (sound && plan.soundSeconds > 0) {
         end.soundCut = SoundCutShort(plan.soundSeconds, *sound);
         end.outOfStep = outOfStep;
@@ -230,6 +231,7 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const QSt
     m_converted.add(source);
     FileEnd end{FileEnd::Kind::Converted, source, output, {}};
     TellSound(end, plan, plan.startsApart && !report.soundDecoded);
+    end.notes = plan.notes;
     return end;
 }
 
@@ -246,6 +248,7 @@ FileEnd FileRules::skipped(const QString& source, const QString& output,
     FileEnd end{FileEnd::Kind::Skipped, source, output, {}};
     // Whether it was lined up when it was made is not known; its lengths still tell.
     TellSound(end, plan, false);
+    end.notes = plan.notes;
     return end;
 }
 

@@ -1,7 +1,9 @@
 #include "convert/mp4_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 namespace {
 // The movie box holds the tables of every sample; a few megabytes for hours of video.
@@ -124,6 +126,122 @@ QList<Edit> ReadEdits(const std::optional<FullBox>& list) {
     return edits;
 }
 
+// A byte of bytes, or 0 past their end.
+quint8 ByteAt(const QByteArray& bytes, qsizetype at) {
+    return at >= 0 && at < bytes.size() ? static_cast<quint8>(bytes[at]) : 0;
+}
+
+// The size field of an MPEG-4 descriptor at at, whose bytes carry 7 bits each; -1 when it is
+// cut off.
+qsizetype DescriptorSize(const QByteArray& bytes, qsizetype& at) {
+    qsizetype size = 0;
+    for (int i = 0; i < 4 && at < bytes.size(); ++i) {
+        const quint8 byte = ByteAt(bytes, at++);
+        size = (size << 7) | (byte & 0x7f);
+        if ((byte & 0x80) == 0)
+            return size;
+    }
+    return -1;
+}
+
+// The channels named by an AAC decoder configuration in an "esds" box's data; 0 when it names
+// none (MP3, or a layout given elsewhere).
+int EsdsChannels(const QByteArray& data) {
+    // The stream descriptor, then its decoder configuration, then the codec's own bytes.
+    qsizetype at = 0;
+    if (ByteAt(data, at++) != 0x03 || DescriptorSize(data, at) < 0)
+        return 0;
+    const quint8 flags = ByteAt(data, at + 2);
+    at += 3;
+    if (flags & 0x80)
+        at += 2;
+    if (flags & 0x40)
+        at += 1 + ByteAt(data, at);
+    if (flags & 0x20)
+        at += 2;
+    if (ByteAt(data, at++) != 0x04 || DescriptorSize(data, at) < 0)
+        return 0;
+    const quint8 objectType = ByteAt(data, at);
+    // MPEG-4 audio, or the AAC profiles of MPEG-2.
+    if (objectType != 0x40 && (objectType < 0x66 || objectType > 0x68))
+        return 0;
+    at += 13;
+    if (ByteAt(data, at++) != 0x05 || DescriptorSize(data, at) < 2 || at + 2 > data.size())
+        return 0;
+    // Audio object type (5 bits, or 11 when escaped), sampling frequency index (4 bits, or
+    // 28 when escaped), then the channel configuration (4 bits).
+    const quint64 bits =
+        (quint64(ByteAt(data, at)) << 56) | (quint64(ByteAt(data, at + 1)) << 48) |
+        (quint64(ByteAt(data, at + 2)) << 40) | (quint64(ByteAt(data, at + 3)) << 32) |
+        (quint64(ByteAt(data, at + 4)) << 24) | (quint64(ByteAt(data, at + 5)) << 16);
+    int used = (bits >> 59) == 31 ? 11 : 5;
+    used += ((bits << used) >> 60) == 15 ? 28 : 4;
+    const int configuration = int((bits << used) >> 60);
+    static constexpr int Channels[16] = {0, 1, 2, 3, 4, 5, 6, 8, 0, 0, 0, 7, 8, 0, 8, 0};
+    return Channels[configuration];
+}
+
+// Channels of the main programme of AC-3 by its coding mode, before the low-frequency channel.
+int Ac3Channels(int codingMode, bool lowFrequency) {
+    static constexpr int Channels[8] = {2, 1, 2, 3, 3, 4, 4, 5};
+    return Channels[codingMode & 7] + (lowFrequency ? 1 : 0);
+}
+
+// The channels of a sound sample description, the bytes of its whole box: from the codec's
+// configuration box where it has one, else from the description's own count.
+int SoundChannels(const QByteArray& entry) {
+    constexpr qsizetype CountAt = 24;
+    if (entry.size() < CountAt + 2)
+        return 0;
+    // QuickTime's later versions of the description hold more fields before its boxes.
+    const int version = (ByteAt(entry, 16) << 8) | ByteAt(entry, 17);
+    const qsizetype boxesAt = version == 1 ? 52 : version == 2 ? 72 : 36;
+    int channels = version == 2 && entry.size() >= 52
+                       ? int(BigEndian32(entry, 48))
+                       : (ByteAt(entry, CountAt) << 8) | ByteAt(entry, CountAt + 1);
+    ForEachBox(entry, boxesAt, entry.size(), [&](const Box& box) {
+        const QByteArray data = entry.mid(box.dataStart, box.end - box.dataStart);
+        int found = 0;
+        if (box.type == "esds" && data.size() > 4)
+            found = EsdsChannels(data.mid(4));
+        else if (box.type == "dac3" && data.size() >= 2)
+            found = Ac3Channels(ByteAt(data, 1) >> 3, (ByteAt(data, 1) >> 2) & 1);
+        else if (box.type == "dec3" && data.size() >= 4)
+            // The first independent stream; dependent ones are left to the description's count.
+            found = Ac3Channels(ByteAt(data, 3) >> 1, ByteAt(data, 3) & 1);
+        else if (box.type == "alac" && data.size() >= 14)
+            found = ByteAt(data, 13);
+        else if (box.type == "dfLa" && data.size() >= 21)
+            found = ((ByteAt(data, 20) >> 1) & 7) + 1;
+        else if (box.type == "dOps" && data.size() >= 2)
+            found = ByteAt(data, 1);
+        if (found > 0)
+            channels = found;
+        return found > 0;
+    });
+    return channels;
+}
+
+// The degrees by which a track header's matrix turns the picture clockwise, rounded to a whole
+// degree in [0, 360).
+int Rotation(const std::optional<FullBox>& header) {
+    if (!header)
+        return 0;
+    const qsizetype matrix = header->version == 1 ? 48 : 36;
+    if (header->data.size() < matrix + 16)
+        return 0;
+    const auto fixed = [&](qsizetype at) {
+        return double(static_cast<qint32>(BigEndian32(header->data, matrix + at))) / 65536.0;
+    };
+    const double a = fixed(0);
+    const double b = fixed(4);
+    if (a == 0 && b == 0)
+        return 0;
+    // Clockwise, as players turn the picture: against the angle of the matrix itself.
+    const int degrees = int(std::lround(-std::atan2(b, a) * 180.0 / std::numbers::pi));
+    return (degrees % 360 + 360) % 360;
+}
+
 Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale) {
     Mp4Track read;
     if (const auto handler = ReadFullBox(movie, FindPath(movie, track, {"mdia", "hdlr"}));
@@ -136,8 +254,17 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
         return ReadFullBox(movie, table ? FindBox(movie, table->dataStart, table->end, type)
                                         : std::nullopt);
     };
-    if (const auto descriptions = inTable("stsd"); descriptions && descriptions->data.size() >= 12)
+    if (const auto descriptions = inTable("stsd");
+        descriptions && descriptions->data.size() >= 12) {
         read.sampleEntry = descriptions->data.mid(8, 4);
+        if (read.handler == "soun")
+            read.channels = SoundChannels(
+                descriptions->data.mid(4, std::min<qint64>(BigEndian32(descriptions->data, 4),
+                                                           descriptions->data.size() - 4)));
+    }
+    if (read.handler == "vide")
+        read.rotation =
+            Rotation(ReadFullBox(movie, FindBox(movie, track.dataStart, track.end, "tkhd")));
     if (!media || media->scale == 0)
         return read;
     const double scale = media->scale;
@@ -209,14 +336,36 @@ std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file) {
         Mp4Movie read;
         Box track;
         for (qint64 inside = 0; inside < movie.size(); inside = track.end) {
-            if (!ReadBox(movie.mid(inside, 16), inside, movie.size(), track))
-                return std::nullopt;
+            if (!ReadBox(movie.mid(inside, 16), inside, movie.size(), track)) {
+                read.damaged = true;
+                break;
+            }
             if (track.type == "trak")
                 read.tracks.append(ReadTrack(movie, track, header ? header->scale : 0));
         }
+        for (const Mp4Track& each : read.tracks)
+            read.damaged = read.damaged || each.handler.isEmpty();
         return read;
     }
     return std::nullopt;
+}
+
+bool Mp4MovieMissing(const ByteSource& file) {
+    // The boxes an MP4 or QuickTime file may begin with.
+    const QByteArray first = ReadWithin(file, 4, 4);
+    bool mp4 = false;
+    for (const char* type : {"ftyp", "styp", "moov", "mdat", "free", "skip", "wide", "pdin"})
+        mp4 = mp4 || first == type;
+    if (!mp4)
+        return false;
+    Box box;
+    for (qint64 at = 0; at < file.size; at = box.end) {
+        if (!ReadBox(ReadWithin(file, at, 16), at, file.size, box))
+            return true;
+        if (box.type == "moov")
+            return false;
+    }
+    return true;
 }
 
 bool Mp4HasSoundTrack(const ByteSource& file) {

@@ -21,11 +21,20 @@ struct Mp4Track {
     double seconds = 0;
     // How long one sample lasts on average, in seconds; 0 when the sample table is empty.
     double sampleSeconds = 0;
+    // For sound: how many channels its sample description names, from the codec's own
+    // configuration where it has one (AAC, AC-3, E-AC-3, ALAC, FLAC, Opus); 0 when not known.
+    int channels = 0;
+    // The degrees, clockwise and below 360, by which players turn the picture, from the track
+    // header's matrix: 90 for a phone held upright.
+    int rotation = 0;
 };
 
 // The tracks of an MP4 file, in file order.
 struct Mp4Movie {
     QList<Mp4Track> tracks;
+    // The movie box's boxes broke off before its end, or a track's own could not be read:
+    // tracks may be missing or lack their handler.
+    bool damaged = false;
 
     // The first track with the given handler, if any.
     std::optional<Mp4Track> first(const char* handler) const;
@@ -34,8 +43,12 @@ struct Mp4Movie {
 // The movie box of an MP4 file read into its tracks. It may stand anywhere among the top-level
 // boxes, after the media data too; 64-bit box sizes are understood. The box is read whole, but
 // never more bytes than the file holds. Nothing when the file is cut, damaged or holds no
-// movie box.
+// movie box. A movie box whose boxes break off inside is read up to there, and told damaged.
 std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file);
+
+// True when the file begins as an MP4 file does but holds no whole movie box among its
+// top-level boxes: a download cut short before its movie box, or a damaged file.
+bool Mp4MovieMissing(const ByteSource& file);
 
 // True when the MP4 file has a sound track: a track whose media handler is "soun". A file that
 // cannot be read answers false.

@@ -10,10 +10,12 @@ BUILD_DIR="$REPO_ROOT/build"
 # The package test also runs lintian, man (the manual page) and xdg-mime (the default for MP4
 # files); Qt's translations are what the start-up loads for a language other than English; a
 # test spreads conversions with GNU parallel as the README shows; the tests of the desktop
-# session start a message bus of their own with dbus-daemon.
+# session start a message bus of their own with dbus-daemon; the sound-and-picture test asks
+# GStreamer's discoverer which AVI picture tags it knows.
 PACKAGES=(build-essential cmake qt6-base-dev mencoder ffmpeg fonts-liberation
     desktop-file-utils appstream dpkg-dev pkg-config libxcb1-dev clang-format libfontconfig-dev
-    lintian man-db xdg-utils qt6-translations-l10n parallel dbus-daemon)
+    lintian man-db xdg-utils qt6-translations-l10n parallel dbus-daemon
+    gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good)
 # Only the benchmarks need these: an X server of their own to show the real window on.
 BENCH_PACKAGES=(xvfb)
 # Only the Windows build needs these (scripts/windows.sh): the mingw-w64 cross compilers, whose

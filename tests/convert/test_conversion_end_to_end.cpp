@@ -172,7 +172,9 @@ private slots:
         QCOMPARE(window.prompts.messageTexts(),
                  QStringList{QStringLiteral("Done.\n\nconverted without sound (the encoder "
                                             "cannot read its audio):\n") +
-                             opus});
+                             opus +
+                             QStringLiteral("\n\nconverted, but an AVI cannot hold all of it:\n") +
+                             opus + QStringLiteral(": some players cannot play VP9 in an AVI")});
         QCOMPARE(ProbeStreams(folder + QStringLiteral("/download.avi")),
                  QStringList{QStringLiteral("video:vp9")});
         QCOMPARE(ProbeStreams(folder + QStringLiteral("/silent.avi")),

@@ -8,6 +8,7 @@
 #include "support/media.h"
 #include "support/search_path.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -38,6 +39,53 @@ const QStringList H264 = {QStringLiteral("-c:v"), QStringLiteral("libx264"), QSt
 QStringList Remuxed(const QString& plain, const QStringList& before, const QStringList& after) {
     return before + QStringList{QStringLiteral("-i"), plain} + after +
            QStringList{QStringLiteral("-c"), QStringLiteral("copy")};
+}
+
+// The output of a tool, or empty text when it could not run.
+QString ToolOutput(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// How many channels a media file's first sound stream has, as ffprobe reads it.
+int SoundChannels(const QString& path) {
+    return ToolOutput(QStringLiteral("ffprobe"),
+                      {QStringLiteral("-v"), QStringLiteral("error"),
+                       QStringLiteral("-select_streams"), QStringLiteral("a:0"),
+                       QStringLiteral("-show_entries"), QStringLiteral("stream=channels"),
+                       QStringLiteral("-of"), QStringLiteral("csv=p=0"), path})
+        // AC-3 adds a field of its side data to the line.
+        .section(QLatin1Char(','), 0, 0)
+        .toInt();
+}
+
+// True when GStreamer names the kind of a media file's picture; a tag it does not know it
+// names "video/x-avi-unknown", with or without a decoder for the kind.
+bool GStreamerKnowsPicture(const QString& path) {
+    const QString told = ToolOutput(QStringLiteral("gst-discoverer-1.0"), {path});
+    return told.contains(QLatin1String("video")) && !told.contains(QLatin1String("x-avi-unknown"));
+}
+
+// A copy of file with count bytes from at overwritten, as a damaged disk leaves them.
+bool Overwritten(const QString& file, const QString& copy, qint64 at, qint64 count) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    if (at < 0 || at + count > bytes.size())
+        return false;
+    bytes.replace(at, count, QByteArray(count, 'Z'));
+    QFile out(copy);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+QStringList SoundCodec(const char* codec) {
+    return {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-g"),
+            QStringLiteral("25"),   QStringLiteral("-strict"), QStringLiteral("-2"),
+            QStringLiteral("-c:a"), QLatin1String(codec)};
 }
 
 enum class Engine { Window, CommandLine };
@@ -107,6 +155,52 @@ private slots:
                                       source("phone.3gp")}));
         QVERIFY(RunFfmpeg(ToneInput() + QStringList{QStringLiteral("-c:a"), QStringLiteral("aac"),
                                                     source("sound-only.mp4")}));
+        for (const char* codec : {"alac", "flac", "ac3", "eac3"})
+            QVERIFY(RunFfmpeg(PictureInput() + ToneInput() + SoundCodec(codec) +
+                              QStringList{source(codec) + QStringLiteral(".mp4")}));
+        for (const char* codec : {"aac", "ac3"})
+            QVERIFY(RunFfmpeg(
+                PictureInput() + ToneInput() + SoundCodec(codec) +
+                QStringList{QStringLiteral("-ac"), QStringLiteral("6"),
+                            source("surround-") + QLatin1String(codec) + QStringLiteral(".mp4")}));
+        QVERIFY(RunFfmpeg(PictureInput() + ToneInput() +
+                          QStringList{QStringLiteral("-c:v"), QStringLiteral("libx265"),
+                                      QStringLiteral("-tag:v"), QStringLiteral("hvc1"),
+                                      QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                      source("hevc.mp4")}));
+        QVERIFY(RunFfmpeg(PictureInput() + ToneInput() +
+                          QStringList{QStringLiteral("-c:v"), QStringLiteral("libaom-av1"),
+                                      QStringLiteral("-cpu-used"), QStringLiteral("8"),
+                                      QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                      source("av1.mp4")}));
+        QVERIFY(RunFfmpeg(PictureInput() + ToneInput() +
+                          QStringList{QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                                      QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                      source("mpeg4.mp4")}));
+        // A phone held upright: its picture is stored on its side and turned by players.
+        QVERIFY(RunFfmpeg(
+            Remuxed(plain, {}, {QStringLiteral("-metadata:s:v:0"), QStringLiteral("rotate=90")}) +
+            QStringList{source("rotated.mp4")}));
+        QVERIFY(
+            RunFfmpeg(Remuxed(plain, {},
+                              {QStringLiteral("-i"), source("ac3.mp4"), QStringLiteral("-map"),
+                               QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("0:a"),
+                               QStringLiteral("-map"), QStringLiteral("1:a")}) +
+                      QStringList{source("two-sounds.mp4")}));
+        // A download cut off in its media data, before the movie box that ffmpeg writes last.
+        QVERIFY(QFile::copy(plain, source("cut-download.mp4")));
+        QVERIFY(QFile::resize(source("cut-download.mp4"), QFileInfo(plain).size() * 6 / 10));
+        // 200 bytes overwritten from the start of the sound track's box on: the encoder finds
+        // no sound, and nothing left of the header says there was any; or from the start of
+        // the movie box's contents, which leaves no track to read.
+        QFile plainFile(plain);
+        QVERIFY(plainFile.open(QIODevice::ReadOnly));
+        const QByteArray plainBytes = plainFile.readAll();
+        const qsizetype soundTrack = plainBytes.indexOf("trak", plainBytes.indexOf("trak") + 4) - 4;
+        QVERIFY(soundTrack > 0);
+        QVERIFY(Overwritten(plain, source("damaged-header.mp4"), soundTrack, 200));
+        QVERIFY(Overwritten(plain, source("unreadable-header.mp4"), plainBytes.indexOf("moov") + 4,
+                            200));
         QVERIFY(m_noDecoder.isValid());
     }
 
@@ -128,6 +222,10 @@ private slots:
             << "cut-after-key-frame.mp4" << true << true << true << "";
         QTest::newRow("phone") << "phone.3gp" << true << false << false << "H263";
         QTest::newRow("sound only") << "sound-only.mp4" << false << false << false << "";
+        QTest::newRow("ALAC") << "alac.mp4" << true << false << false << "";
+        QTest::newRow("FLAC") << "flac.mp4" << true << false << false << "";
+        QTest::newRow("HEVC") << "hevc.mp4" << true << false << false << "hvc1";
+        QTest::newRow("rotated") << "rotated.mp4" << true << false << false << "";
     }
     void plansFromTheBoxes() {
         QFETCH(QString, name);
@@ -142,7 +240,7 @@ private slots:
         QCOMPARE(plan.decodeSound, decodeSound);
         QCOMPARE(plan.videoTag, videoTag);
         QVERIFY(!PlanFor(path, false).decodeSound);
-        if (!decodeSound && videoTag.isEmpty())
+        if (!decodeSound && videoTag.isEmpty() && !plan.keepEveryFrame)
             QCOMPARE(PlannedEncoderArguments(path, QStringLiteral("/o/x.avi"), plan),
                      EncoderArguments(path, QStringLiteral("/o/x.avi")));
     }
@@ -170,6 +268,19 @@ private slots:
                 << (engine == Engine::Window ? "converted with much less sound than the source"
                                              : "(much less sound than the source)");
             row("sound-only.mp4") << "it has no video track: an AVI needs a picture";
+            for (const char* name :
+                 {"alac.mp4", "flac.mp4", "ac3.mp4", "eac3.mp4", "surround-aac.mp4",
+                  "surround-ac3.mp4", "hevc.mp4", "av1.mp4", "mpeg4.mp4"})
+                row(name) << "";
+            row("rotated.mp4") << "plays turned 90 degrees: an AVI keeps no rotation";
+            row("two-sounds.mp4") << "kept the first of 2 sound tracks";
+            row("cut-download.mp4") << "it is cut short or damaged: its movie header is missing";
+            row("unreadable-header.mp4")
+                << "it is cut short or damaged: its movie header is missing";
+            row("damaged-header.mp4")
+                << (engine == Engine::Window
+                        ? "converted without sound"
+                        : "(without sound: the encoder cannot read its audio)");
         }
     }
     void avisPlayLikeTheirSources() {
@@ -183,12 +294,26 @@ private slots:
         const QString result = ConvertAlone(Engine(engine), path, out.path());
         if (!told.isEmpty()) {
             QVERIFY2(result.contains(told), qPrintable(result));
-            QCOMPARE(QFile::exists(avi), !told.contains(QLatin1String("no video track")));
+            QCOMPARE(QFile::exists(avi), !told.contains(QLatin1String("no video track")) &&
+                                             !told.contains(QLatin1String("movie header")));
             return;
         }
-        QCOMPARE(result, Engine(engine) == Engine::Window
-                             ? QStringLiteral("Done.")
-                             : QStringLiteral("ok %1 -> %2|1 converted, 0 failed").arg(path, avi));
+        // No AVI tag of AV1 or VP9 is one that every player reads, and that is told.
+        QString note;
+        if (name == QLatin1String("av1.mp4"))
+            note = QStringLiteral("some players cannot play AV1 in an AVI");
+        else if (name == QLatin1String("opus.mp4"))
+            note = QStringLiteral("some players cannot play VP9 in an AVI");
+        QCOMPARE(result,
+                 Engine(engine) == Engine::Window
+                     ? (note.isEmpty()
+                            ? QStringLiteral("Done.")
+                            : QStringLiteral("Done.\n\nconverted, but an AVI cannot hold "
+                                             "all of it:\n%1: %2")
+                                  .arg(path, note))
+                     : QStringLiteral("ok %1 -> %2%3|1 converted, 0 failed")
+                           .arg(path, avi,
+                                note.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(note)));
         QCOMPARE(DecodeErrors(avi), QByteArray());
         QCOMPARE(VideoFrames(avi), VideoPackets(path));
         QVERIFY(VideoTag(avi) != QLatin1String("s263"));
@@ -200,6 +325,84 @@ private slots:
         QVERIFY2(std::abs(*aviTone - expected) <= FrameSeconds + 0.001,
                  qPrintable(
                      QStringLiteral("tone at %1 s, expected at %2 s").arg(*aviTone).arg(expected)));
+    }
+
+    // Beyond its frames and timing the AVI keeps every sound channel, and its picture's tag is
+    // one that ffmpeg (and so mpv, which reads files through it) and GStreamer take for its
+    // kind; GStreamer knows no AVI tag of AV1 or VP9, which the report tells.
+    void keepsChannelsAndATagPlayersRead_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<bool>("gstreamerReadsTag");
+        QTest::newRow("H.264, AAC") << "plain.mp4" << 1 << true;
+        QTest::newRow("5.1 AAC") << "surround-aac.mp4" << 6 << true;
+        QTest::newRow("5.1 AC-3") << "surround-ac3.mp4" << 6 << true;
+        QTest::newRow("ALAC") << "alac.mp4" << 1 << true;
+        QTest::newRow("FLAC") << "flac.mp4" << 1 << true;
+        QTest::newRow("HEVC") << "hevc.mp4" << 1 << true;
+        QTest::newRow("MPEG-4 Part 2") << "mpeg4.mp4" << 1 << true;
+        QTest::newRow("H.263") << "phone.3gp" << 1 << true;
+        QTest::newRow("AV1") << "av1.mp4" << 1 << false;
+        QTest::newRow("VP9, Opus") << "opus.mp4" << 1 << false;
+    }
+    void keepsChannelsAndATagPlayersRead() {
+        QFETCH(QString, name);
+        QFETCH(int, channels);
+        QFETCH(bool, gstreamerReadsTag);
+        const QString path = m_sources.filePath(name);
+        QTemporaryDir out;
+        const QString avi =
+            out.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".avi"));
+        ConvertAlone(Engine::CommandLine, path, out.path());
+        QCOMPARE(SoundChannels(path), channels);
+        QCOMPARE(SoundChannels(avi), channels);
+        QCOMPARE(ProbeStreams(avi).value(0), ProbeStreams(path).value(0));
+        QCOMPARE(GStreamerKnowsPicture(avi), gstreamerReadsTag);
+    }
+
+    // What an AVI cannot hold is told with the file: in the JSON report's notes, and in the
+    // window under a heading of its own. A source without its movie header fails before any
+    // encoder runs; one whose header lost its sound track is told without sound.
+    void whatAnAviCannotHoldIsTold() {
+        CommandLine command;
+        const QString out = command.folder(QStringLiteral("out"));
+        const CommandRun run = command.run(
+            {QStringLiteral("--convert"), QStringLiteral("--json"),
+             QStringLiteral("--output-folder"), out, source("rotated.mp4"),
+             source("two-sounds.mp4"), source("cut-download.mp4"), source("damaged-header.mp4")});
+        QMap<QString, QJsonObject> files;
+        for (const QString& line : run.lines) {
+            const QJsonObject file = QJsonDocument::fromJson(line.toUtf8()).object();
+            files.insert(QFileInfo(file.value(QStringLiteral("source")).toString()).fileName(),
+                         file);
+        }
+        const auto notes = [&files](const char* name) {
+            return files.value(QLatin1String(name)).value(QStringLiteral("notes"));
+        };
+        QCOMPARE(notes("rotated.mp4"),
+                 QJsonArray{QStringLiteral("plays turned 90 degrees: an AVI keeps no rotation")});
+        QCOMPARE(notes("two-sounds.mp4"),
+                 QJsonArray{QStringLiteral("kept the first of 2 sound tracks")});
+        QCOMPARE(notes("damaged-header.mp4"), QJsonArray());
+        QCOMPARE(notes("cut-download.mp4"), QJsonValue());
+        const QJsonObject cut = files.value(QStringLiteral("cut-download.mp4"));
+        QCOMPARE(cut.value(QStringLiteral("status")), QStringLiteral("failed"));
+        QCOMPARE(cut.value(QStringLiteral("reason")),
+                 QStringLiteral("it is cut short or damaged: its movie header is missing"));
+        QCOMPARE(cut.value(QStringLiteral("seconds")).toDouble(), 0.0);
+        const QJsonObject damaged = files.value(QStringLiteral("damaged-header.mp4"));
+        QCOMPARE(damaged.value(QStringLiteral("sound")), QStringLiteral("none"));
+        QCOMPARE(damaged.value(QStringLiteral("sound_kept")), false);
+
+        Batch batch;
+        batch.choose(Save::ToFolder, batch.workFolder(QStringLiteral("out")));
+        batch.list.add(source("rotated.mp4"));
+        batch.run();
+        QCOMPARE(batch.told, QStringList{QStringLiteral("Done.\n\nconverted, but an AVI cannot "
+                                                        "hold all of it:\n") +
+                                         source("rotated.mp4") +
+                                         QStringLiteral(": plays turned 90 degrees: an AVI keeps "
+                                                        "no rotation")});
     }
 
     // Without ffmpeg the encoder converts alone, as it always has, and the files whose sound
@@ -217,13 +420,13 @@ private slots:
             return QStringLiteral("ok %1 -> %2/%3.avi%4")
                 .arg(path, out, QFileInfo(path).completeBaseName(), QLatin1String(note));
         };
-        QCOMPARE(
-            run.lines,
-            QStringList(
-                {line(source("plain.mp4"), ""),
-                 line(source("opus.mp4"), " (without sound: the encoder cannot read its audio)"),
-                 line(source("late-sound.mp4"), " (sound out of step with the picture)"),
-                 QStringLiteral("3 converted, 0 failed")}));
+        QCOMPARE(run.lines, QStringList({line(source("plain.mp4"), ""),
+                                         line(source("opus.mp4"),
+                                              " (without sound: the encoder cannot read its audio; "
+                                              "some players cannot play VP9 in an AVI)"),
+                                         line(source("late-sound.mp4"),
+                                              " (sound out of step with the picture)"),
+                                         QStringLiteral("3 converted, 0 failed")}));
 
         Batch batch;
         const QString folder = batch.workFolder(QStringLiteral("out"));
