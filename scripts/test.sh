@@ -6,3 +6,5 @@ check_format
 build_program
 cd "$BUILD_DIR"
 ctest --output-on-failure
+# The Windows build of what has its Windows form so far, tested under Wine.
+bash "$REPO_ROOT/scripts/windows.sh"
