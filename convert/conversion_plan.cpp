@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numeric>
 
 namespace {
 // Sound the encoder reads itself, by the type of its sample description: AAC and MP3 (both
@@ -31,6 +33,65 @@ QString StandardVideoTag(const QByteArray& sampleEntry) {
     return {};
 }
 
+// The tag the encoder gives a picture it reads from the MP4 itself, which it does not give when
+// it copies one from an AVI; empty to keep the copied one.
+QString EncoderOwnVideoTag(const QByteArray& sampleEntry) {
+    if (sampleEntry == "avc1" || sampleEntry == "avc3")
+        return QStringLiteral("H264");
+    if (sampleEntry == "hvc1" || sampleEntry == "hev1")
+        return QStringLiteral("HEVC");
+    if (sampleEntry == "mp4v")
+        return QStringLiteral("MP4V");
+    return StandardVideoTag(sampleEntry);
+}
+
+// The frame length of the rate the camera ran at when it ran fastest: the shortest of the
+// lengths that a tenth of the frames or more have, or the most usual when none is that common.
+quint32 FastestUsualLength(const QList<Mp4Track::SampleRun>& runs) {
+    std::map<quint32, quint64> frames;
+    quint64 total = 0;
+    for (const Mp4Track::SampleRun& run : runs) {
+        frames[run.duration] += run.count;
+        total += run.count;
+    }
+    auto usual = std::find_if(frames.begin(), frames.end(),
+                              [total](auto length) { return length.second * 10 >= total; });
+    if (usual == frames.end())
+        usual = std::max_element(frames.begin(), frames.end(),
+                                 [](auto a, auto b) { return a.second < b.second; });
+    return usual == frames.end() ? 0 : usual->first;
+}
+
+// True when, shown one after another at one frame each length, some frame would stand more than
+// half a frame from its own time.
+bool UnevenFrames(const QList<Mp4Track::SampleRun>& runs, double length) {
+    double time = 0;
+    double frame = 0;
+    for (const Mp4Track::SampleRun& run : runs) {
+        // Within a run a frame moves steadily against the constant rate: its ends go furthest.
+        for (const double at : {0.0, std::max(0.0, double(run.count) - 1)})
+            if (std::abs(time + at * run.duration - (frame + at) * length) > length / 2)
+                return true;
+        time += double(run.count) * run.duration;
+        frame += run.count;
+    }
+    return false;
+}
+
+// The rate of a picture whose frames stand unevenly apart, as "25/1"; empty text for a picture
+// whose frames stand evenly.
+QString UnevenFrameRate(const Mp4Track& picture) {
+    QList<Mp4Track::SampleRun> runs = picture.sampleRuns;
+    // The last frame's length puts no frame at its time.
+    if (!runs.isEmpty() && --runs.back().count == 0)
+        runs.removeLast();
+    const quint32 length = FastestUsualLength(runs);
+    if (picture.timescale == 0 || length == 0 || !UnevenFrames(runs, length))
+        return {};
+    const quint32 common = std::gcd(picture.timescale, length);
+    return QStringLiteral("%1/%2").arg(picture.timescale / common).arg(length / common);
+}
+
 } // namespace
 
 QString NoPictureReason() {
@@ -48,8 +109,13 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
         return plan;
     }
     plan.videoTag = StandardVideoTag(picture->sampleEntry);
+    if (canDecodeSound)
+        plan.frameRate = UnevenFrameRate(*picture);
+    if (!plan.frameRate.isEmpty())
+        plan.videoTag = EncoderOwnVideoTag(picture->sampleEntry);
     if (!sound)
         return plan;
+    plan.hasSound = true;
     const double gap = sound->firstSampleTime - picture->firstSampleTime;
     // A cut that does not begin on a key frame keeps the frames from the key frame on, before
     // the first shown one. The encoder copies them all, but reads the sound only from the
@@ -76,16 +142,20 @@ ConversionPlan PlanFor(const QString& source, bool canDecodeSound) {
 }
 
 QStringList PlannedEncoderArguments(const QString& source, const QString& output,
-                                    const ConversionPlan& plan, const QString& soundFile) {
+                                    const ConversionPlan& plan, const QString& soundFile,
+                                    const QString& framesFile) {
     QStringList options;
     if (!soundFile.isEmpty())
         // The decoded sound is already lined up with the picture: the encoder must neither
         // drop nor repeat frames to move one against the other.
         options << QStringLiteral("-mc") << QStringLiteral("0") << QStringLiteral("-noskip")
                 << QStringLiteral("-audiofile") << AsFileOperand(soundFile);
+    else if (!framesFile.isEmpty() && plan.hasSound)
+        // The copied picture holds no sound: it comes from the source as the encoder reads it.
+        options << QStringLiteral("-audiofile") << AsFileOperand(source);
     if (!plan.videoTag.isEmpty())
         options << QStringLiteral("-ffourcc") << plan.videoTag;
-    return EncoderArguments(source, output, options);
+    return EncoderArguments(framesFile.isEmpty() ? source : framesFile, output, options);
 }
 
 bool SoundCutShort(double expected, double got) {
