@@ -104,7 +104,12 @@ QString OutputKindRefusal(const QString& output) {
 }
 
 QString JobFailureReason(const JobReport& report, const QString& partial, const QString& output) {
-    QString reason = EncoderRunReason(report.encoder);
+    QString reason =
+        report.framesUncopied
+            ? QStringLiteral("its frames stand unevenly apart, and ffmpeg could not copy them "
+                             "at an even rate for the encoder, which would have put them out of "
+                             "step with the sound")
+            : EncoderRunReason(report.encoder);
     if (reason.isEmpty())
         reason = WrittenFileReason(report, partial, output);
     else if (report.diskFull)
