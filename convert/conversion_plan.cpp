@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 
@@ -45,21 +46,22 @@ QString EncoderOwnVideoTag(const QByteArray& sampleEntry) {
     return StandardVideoTag(sampleEntry);
 }
 
-// The frame length of the rate the camera ran at when it ran fastest: the shortest of the
-// lengths that a tenth of the frames or more have, or the most usual when none is that common.
+// The frame length of the rate the camera ran at when it ran fastest: of the lengths within a
+// tenth of the shortest, the one most frames have, so that a frame a little early does not
+// set the rate. A longer one would put two frames in one of the AVI's.
 quint32 FastestUsualLength(const QList<Mp4Track::SampleRun>& runs) {
     std::map<quint32, quint64> frames;
-    quint64 total = 0;
-    for (const Mp4Track::SampleRun& run : runs) {
-        frames[run.duration] += run.count;
-        total += run.count;
-    }
-    auto usual = std::find_if(frames.begin(), frames.end(),
-                              [total](auto length) { return length.second * 10 >= total; });
-    if (usual == frames.end())
-        usual = std::max_element(frames.begin(), frames.end(),
-                                 [](auto a, auto b) { return a.second < b.second; });
-    return usual == frames.end() ? 0 : usual->first;
+    for (const Mp4Track::SampleRun& run : runs)
+        if (run.count > 0 && run.duration > 0)
+            frames[run.duration] += run.count;
+    if (frames.empty())
+        return 0;
+    const quint64 shortest = frames.begin()->first;
+    const auto near = frames.upper_bound(
+        quint32(std::min<quint64>(shortest * 11 / 10, std::numeric_limits<quint32>::max())));
+    return std::max_element(frames.begin(), near,
+                            [](auto a, auto b) { return a.second < b.second; })
+        ->first;
 }
 
 // True when, shown one after another at one frame each length, some frame would stand more than

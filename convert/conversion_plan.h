@@ -24,11 +24,10 @@ struct ConversionPlan {
     // picture.
     bool startsApart = false;
     // The picture's frames stand unevenly apart, as phones record them: it is first copied into
-    // an AVI of this constant rate ("25/1", the rate the camera ran at when it ran fastest, of
-    // the frame lengths a tenth of the frames or more have), each frame at its own time and an
-    // empty frame, which players show as a repeat, wherever they stand further apart. The encoder
-    // then reads the picture from there. Empty for a picture whose frames stand evenly, or when no
-    // copier (the sound decoder) was found.
+    // an AVI of this constant rate ("25/1", the rate the camera ran at when it ran fastest), each
+    // frame at its own time and an empty frame, which players show as a repeat, wherever they
+    // stand further apart. The encoder then reads the picture from there. Empty for a picture
+    // whose frames stand evenly, or when no copier (the sound decoder) was found.
     QString frameRate;
     // The source has a sound track.
     bool hasSound = false;

@@ -200,6 +200,11 @@ private slots:
         QTest::newRow("last frame longer") << 12800u << QList<quint32>{249, 512, 1, 5120} << "";
         QTest::newRow("25, then 12.5") << 12800u << QList<quint32>{125, 512, 62, 1024} << "25/1";
         QTest::newRow("mostly 12.5") << 12800u << QList<quint32>{30, 512, 200, 1024} << "25/1";
+        // A phone's two minutes: 5 seconds at 25, then 12.5.
+        QTest::newRow("25 for a moment")
+            << 12800u << QList<quint32>{125, 512, 1437, 1024} << "25/1";
+        QTest::newRow("uneven, with jitter")
+            << 90000u << QList<quint32>{1, 2999, 50, 3000, 1, 3001, 100, 6000} << "30/1";
         QTest::newRow("one dropped frame")
             << 90000u << QList<quint32>{100, 3003, 1, 6006, 100, 3003} << "30000/1001";
     }
