@@ -111,10 +111,12 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
         return plan;
     }
     plan.videoTag = StandardVideoTag(picture->sampleEntry);
-    if (canDecodeSound)
-        plan.frameRate = UnevenFrameRate(*picture);
-    if (!plan.frameRate.isEmpty())
+    const QString frameRate = UnevenFrameRate(*picture);
+    plan.unevenFrames = !frameRate.isEmpty();
+    if (canDecodeSound && plan.unevenFrames) {
+        plan.frameRate = frameRate;
         plan.videoTag = EncoderOwnVideoTag(picture->sampleEntry);
+    }
     if (!sound)
         return plan;
     plan.hasSound = true;

@@ -29,6 +29,9 @@ struct ConversionPlan {
     // stand further apart. The encoder then reads the picture from there. Empty for a picture
     // whose frames stand evenly, or when no copier (the sound decoder) was found.
     QString frameRate;
+    // The picture's frames stand unevenly apart, whether or not they can be copied: unless they
+    // are, the AVI's sound is out of step with its picture.
+    bool unevenFrames = false;
     // The source has a sound track.
     bool hasSound = false;
     // The tag the encoder gives the picture stream in place of the one it would copy; empty to

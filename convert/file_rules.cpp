@@ -234,7 +234,9 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const QSt
         m_claimed.addFile(*formerOutput);
     m_converted.add(source);
     FileEnd end{FileEnd::Kind::Converted, source, output, {}};
-    TellSound(end, plan, plan.startsApart && !report.soundDecoded);
+    TellSound(end, plan,
+              (plan.startsApart && !report.soundDecoded) ||
+                  (plan.unevenFrames && plan.frameRate.isEmpty()));
     return end;
 }
 

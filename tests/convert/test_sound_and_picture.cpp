@@ -221,8 +221,10 @@ private slots:
         const ConversionPlan plan = PlanConversion(Mp4Movie{{picture}}, true);
         QCOMPARE(plan.frameRate, rate);
         QCOMPARE(plan.videoTag, rate.isEmpty() ? QString() : QStringLiteral("H264"));
-        // The copy needs ffmpeg.
-        QCOMPARE(PlanConversion(Mp4Movie{{picture}}, false).frameRate, QString());
+        // The copy needs ffmpeg; without it the uneven frames are still known, to be told.
+        const ConversionPlan withoutCopier = PlanConversion(Mp4Movie{{picture}}, false);
+        QCOMPARE(withoutCopier.frameRate, QString());
+        QCOMPARE(withoutCopier.unevenFrames, !rate.isEmpty());
     }
 
     // Every frame keeps its time: where the source's frames stand further apart than the AVI's,
@@ -360,9 +362,29 @@ private slots:
         }
         QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\nconverted with sound out of step with the "
-                                            "picture (they start apart; install ffmpeg to line "
-                                            "them up):\n") +
+                                            "picture (they start apart, or its frames stand "
+                                            "unevenly apart; install ffmpeg to line them up):\n") +
                              source("late-sound.mp4")});
+    }
+
+    // Without ffmpeg the uneven frames are converted as the encoder alone converts them, and
+    // told out of step.
+    void unevenFramesWithoutTheDecoderAreTold() {
+        CommandLine command;
+        command.searchPath = m_noDecoder.path();
+        const QString out = command.folder(QStringLiteral("out"));
+        const CommandRun run =
+            command.run({QStringLiteral("--convert"), QStringLiteral("--jobs"), QStringLiteral("1"),
+                         QStringLiteral("--output-folder"), out, source("uneven-frames.mp4"),
+                         source("uneven-frames-silent.mp4")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines,
+                 QStringList({QStringLiteral("ok %1 -> %2/uneven-frames.avi (sound out of step "
+                                             "with the picture)")
+                                  .arg(source("uneven-frames.mp4"), out),
+                              QStringLiteral("ok %1 -> %2/uneven-frames-silent.avi")
+                                  .arg(source("uneven-frames-silent.mp4"), out),
+                              QStringLiteral("2 converted, 0 failed")}));
     }
 
     // A rerun that skips what stands converted tells the skipped AVI's sound as the first run
