@@ -11,8 +11,12 @@ QStringList FrameCopyArguments(const QString& source, const QString& frames, con
             QStringLiteral("-c:v"), QStringLiteral("copy"),
             // The AVI writer puts each frame at its time in frames of this rate, and an empty
             // one in every frame between.
-            QStringLiteral("-r"), rate, QStringLiteral("-f"), QStringLiteral("avi"),
-            DecoderFileName(frames)};
+            QStringLiteral("-r"), rate,
+            // The AVI starts with the first frame, however late or early the source shows it,
+            // as the encoder starts it when it reads the source itself: the sound is lined up
+            // with that.
+            QStringLiteral("-avoid_negative_ts"), QStringLiteral("make_zero"), QStringLiteral("-f"),
+            QStringLiteral("avi"), DecoderFileName(frames)};
 }
 
 PartialOutput CreateFramesFile(const QString& output) {

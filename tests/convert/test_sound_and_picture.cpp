@@ -147,6 +147,12 @@ private slots:
                           QStringList{source("uneven-frames-opus.mp4")}));
         QVERIFY(
             RunFfmpeg(UnevenFramesSource({}) + QStringList{source("uneven-frames-silent.mp4")}));
+        QVERIFY(RunFfmpeg(
+            Remuxed(source("uneven-frames.mp4"),
+                    {QStringLiteral("-itsoffset"), QStringLiteral("0.5")},
+                    {QStringLiteral("-i"), source("uneven-frames.mp4"), QStringLiteral("-map"),
+                     QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:a")}) +
+            QStringList{source("uneven-frames-late-picture.mp4")}));
         QVERIFY(m_noDecoder.isValid());
     }
 
@@ -233,15 +239,23 @@ private slots:
     void unevenFramesStayInStep_data() {
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("name");
-        for (const auto& [engine, label] :
-             {std::pair{Engine::Window, "window"}, std::pair{Engine::CommandLine, "command line"}})
+        // How long the source shows its picture after its sound: the AVI starts with the
+        // picture, so each tone is heard that much before its flash.
+        QTest::addColumn<double>("pictureLate");
+        for (const auto& [engine, label] : {std::pair{Engine::Window, "window"},
+                                            std::pair{Engine::CommandLine, "command line"}}) {
             for (const char* name :
                  {"uneven-frames.mp4", "uneven-frames-opus.mp4", "uneven-frames-silent.mp4"})
-                QTest::addRow("%s: %s", label, name) << int(engine) << QString::fromLatin1(name);
+                QTest::addRow("%s: %s", label, name)
+                    << int(engine) << QString::fromLatin1(name) << 0.0;
+            QTest::addRow("%s: late picture", label)
+                << int(engine) << QStringLiteral("uneven-frames-late-picture.mp4") << 0.5;
+        }
     }
     void unevenFramesStayInStep() {
         QFETCH(int, engine);
         QFETCH(QString, name);
+        QFETCH(double, pictureLate);
         const QString path = m_sources.filePath(name);
         QCOMPARE(PlanFor(path, true).frameRate, QStringLiteral("25/1"));
         QTemporaryDir out;
@@ -268,7 +282,7 @@ private slots:
         const QList<double> tones = ToneStarts(avi);
         QVERIFY(tones.size() >= 2);
         for (int burst = 0; burst < 2; ++burst)
-            QVERIFY2(std::abs(tones[burst] - flashes[burst]) <= FrameSeconds,
+            QVERIFY2(std::abs(tones[burst] + pictureLate - flashes[burst]) <= FrameSeconds,
                      qPrintable(QStringLiteral("tone at %1 s, flash at %2 s")
                                     .arg(tones[burst])
                                     .arg(flashes[burst])));
