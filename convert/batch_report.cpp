@@ -58,7 +58,8 @@ QString BatchEndMessage(const BatchReport& report) {
                   report.soundCut);
     AppendSection(message,
                   QStringLiteral("converted with sound out of step with the picture (they start "
-                                 "apart; install ffmpeg to line them up):"),
+                                 "apart, or its frames stand unevenly apart; install ffmpeg to "
+                                 "line them up):"),
                   report.outOfStep);
     AppendSection(message, QStringLiteral("converted, but an AVI cannot hold all of it:"),
                   report.withNotes);

@@ -1,6 +1,7 @@
 #include "convert/conversion_job.h"
 
 #include "convert/encoder_progress.h"
+#include "convert/frame_filling.h"
 #include "convert/job_server.h"
 #include "convert/partial_output.h"
 #include "convert/sound_decoding.h"
@@ -27,10 +28,23 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
         return StartFailure{true, partial.error};
     m_partial = partial.path;
     JobCommand command;
+    if (!m_plan.frameRate.isEmpty()) {
+        // Without its copied picture the AVI would be out of step: the job does not start.
+        const PartialOutput frames = CreateFramesFile(m_output);
+        if (frames.path.isEmpty()) {
+            removeFiles();
+            return StartFailure{true, frames.error};
+        }
+        m_frames = frames.path;
+        command.frames = m_frames;
+        command.frameCopier = settings.soundDecoder;
+        command.frameCopierArguments = FrameCopyArguments(m_source, m_frames, m_plan.frameRate);
+    }
     command.output = m_output;
     command.partial = m_partial;
     command.encoder = settings.encoder;
-    command.plainEncoderArguments = PlannedEncoderArguments(m_source, m_partial, m_plan);
+    command.plainEncoderArguments =
+        PlannedEncoderArguments(m_source, m_partial, m_plan, {}, m_frames);
     command.shareProgress = settings.watchProgress;
     // Without a file for it the sound is not decoded: the file converts as the encoder alone
     // converts it.
@@ -41,7 +55,7 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
             command.decoder = settings.soundDecoder;
             command.decoderArguments = SoundDecoderArguments(m_source, m_sound, m_plan.soundShift);
             command.encoderArguments =
-                PlannedEncoderArguments(m_source, m_partial, m_plan, m_sound);
+                PlannedEncoderArguments(m_source, m_partial, m_plan, m_sound, m_frames);
         }
     }
     const int error =
@@ -87,4 +101,6 @@ void ConversionJob::removeFiles() const {
     RemoveFile(m_partial);
     if (!m_sound.isEmpty())
         RemoveFile(m_sound);
+    if (!m_frames.isEmpty())
+        RemoveFile(m_frames);
 }

@@ -23,10 +23,11 @@ struct JobSettings {
     bool watchProgress = false;
 };
 
-// One file from the start of its conversion to its end. Its partial file (and the file for its
-// decoded sound) are made beside the output, and the job server, a process of its own, runs the
-// decoder and the encoder, checks what was written and gives a whole file its final name. The
-// server does all that even when the program is gone; the job only watches it.
+// One file from the start of its conversion to its end. Its partial file (and the files for its
+// decoded sound and its picture copied at an even rate) are made beside the output, and the job
+// server, a process of its own, runs the decoder and the encoder, checks what was written and gives
+// a whole file its final name. The server does all that even when the program is gone; the job only
+// watches it.
 class ConversionJob {
 public:
     ConversionJob(QString source, QString output, ConversionPlan plan);
@@ -68,6 +69,7 @@ private:
     ConversionPlan m_plan;
     QString m_partial;
     QString m_sound;
+    QString m_frames;
     // The encoder's output when shared, then the job's report.
     CapturedOutput m_capture;
     // How the server ended, when it ended before it told this job's end.

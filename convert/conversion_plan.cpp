@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <numeric>
 
 namespace {
 // Sound the encoder reads itself, by the type of its sample description: AAC and MP3 (both
@@ -63,6 +66,66 @@ QStringList Notes(const Mp4Movie& movie, const Mp4Track& picture) {
     return notes;
 }
 
+// The tag a picture read from the MP4 itself ends up with, which the encoder does not give when
+// it copies one from an AVI; empty to keep the copied one.
+QString EncoderOwnVideoTag(const QByteArray& sampleEntry) {
+    if (const QString standard = StandardVideoTag(sampleEntry); !standard.isEmpty())
+        return standard;
+    if (sampleEntry == "avc1" || sampleEntry == "avc3")
+        return QStringLiteral("H264");
+    if (sampleEntry == "mp4v")
+        return QStringLiteral("MP4V");
+    return {};
+}
+
+// The frame length of the rate the camera ran at when it ran fastest: of the lengths within a
+// tenth of the shortest, the one most frames have, so that a frame a little early does not
+// set the rate. A longer one would put two frames in one of the AVI's.
+quint32 FastestUsualLength(const QList<Mp4Track::SampleRun>& runs) {
+    std::map<quint32, quint64> frames;
+    for (const Mp4Track::SampleRun& run : runs)
+        if (run.count > 0 && run.duration > 0)
+            frames[run.duration] += run.count;
+    if (frames.empty())
+        return 0;
+    const quint64 shortest = frames.begin()->first;
+    const auto near = frames.upper_bound(
+        quint32(std::min<quint64>(shortest * 11 / 10, std::numeric_limits<quint32>::max())));
+    return std::max_element(frames.begin(), near,
+                            [](auto a, auto b) { return a.second < b.second; })
+        ->first;
+}
+
+// True when, shown one after another at one frame each length, some frame would stand more than
+// half a frame from its own time.
+bool UnevenFrames(const QList<Mp4Track::SampleRun>& runs, double length) {
+    double time = 0;
+    double frame = 0;
+    for (const Mp4Track::SampleRun& run : runs) {
+        // Within a run a frame moves steadily against the constant rate: its ends go furthest.
+        for (const double at : {0.0, std::max(0.0, double(run.count) - 1)})
+            if (std::abs(time + at * run.duration - (frame + at) * length) > length / 2)
+                return true;
+        time += double(run.count) * run.duration;
+        frame += run.count;
+    }
+    return false;
+}
+
+// The rate of a picture whose frames stand unevenly apart, as "25/1"; empty text for a picture
+// whose frames stand evenly.
+QString UnevenFrameRate(const Mp4Track& picture) {
+    QList<Mp4Track::SampleRun> runs = picture.sampleRuns;
+    // The last frame's length puts no frame at its time.
+    if (!runs.isEmpty() && --runs.back().count == 0)
+        runs.removeLast();
+    const quint32 length = FastestUsualLength(runs);
+    if (picture.timescale == 0 || length == 0 || !UnevenFrames(runs, length))
+        return {};
+    const quint32 common = std::gcd(picture.timescale, length);
+    return QStringLiteral("%1/%2").arg(picture.timescale / common).arg(length / common);
+}
+
 } // namespace
 
 QString NoPictureReason() {
@@ -92,8 +155,15 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     plan.soundUnknown = movie->damaged;
     plan.videoTag = StandardVideoTag(picture->sampleEntry);
     plan.notes = Notes(*movie, *picture);
+    const QString frameRate = UnevenFrameRate(*picture);
+    plan.unevenFrames = !frameRate.isEmpty();
+    if (canDecodeSound && plan.unevenFrames) {
+        plan.frameRate = frameRate;
+        plan.videoTag = EncoderOwnVideoTag(picture->sampleEntry);
+    }
     if (!sound)
         return plan;
+    plan.hasSound = true;
     // The encoder mixes more channels down to two unless told how many.
     if (sound->channels > 2)
         plan.soundChannels = sound->channels;
@@ -128,7 +198,8 @@ ConversionPlan PlanFor(const QString& source, bool canDecodeSound) {
 }
 
 QStringList PlannedEncoderArguments(const QString& source, const QString& output,
-                                    const ConversionPlan& plan, const QString& soundFile) {
+                                    const ConversionPlan& plan, const QString& soundFile,
+                                    const QString& framesFile) {
     QStringList options;
     if (!soundFile.isEmpty() || plan.keepEveryFrame)
         // The sound is already lined up with the picture: the encoder must neither drop nor
@@ -136,11 +207,14 @@ QStringList PlannedEncoderArguments(const QString& source, const QString& output
         options << QStringLiteral("-mc") << QStringLiteral("0") << QStringLiteral("-noskip");
     if (!soundFile.isEmpty())
         options << QStringLiteral("-audiofile") << AsFileOperand(soundFile);
+    else if (!framesFile.isEmpty() && plan.hasSound)
+        // The copied picture holds no sound: it comes from the source as the encoder reads it.
+        options << QStringLiteral("-audiofile") << AsFileOperand(source);
     if (plan.soundChannels > 0)
         options << QStringLiteral("-channels") << QString::number(plan.soundChannels);
     if (!plan.videoTag.isEmpty())
         options << QStringLiteral("-ffourcc") << plan.videoTag;
-    return EncoderArguments(source, output, options);
+    return EncoderArguments(framesFile.isEmpty() ? source : framesFile, output, options);
 }
 
 bool SoundCutShort(double expected, double got) {

@@ -37,6 +37,17 @@ struct ConversionPlan {
     // What an AVI cannot hold of the source, each a phrase told with the file: "plays turned
     // 90 degrees: an AVI keeps no rotation".
     QStringList notes;
+    // The picture's frames stand unevenly apart, as phones record them: it is first copied into
+    // an AVI of this constant rate ("25/1", the rate the camera ran at when it ran fastest), each
+    // frame at its own time and an empty frame, which players show as a repeat, wherever they
+    // stand further apart. The encoder then reads the picture from there. Empty for a picture
+    // whose frames stand evenly, or when no copier (the sound decoder) was found.
+    QString frameRate;
+    // The picture's frames stand unevenly apart, whether or not they can be copied: unless they
+    // are, the AVI's sound is out of step with its picture.
+    bool unevenFrames = false;
+    // The source has a sound track.
+    bool hasSound = false;
     // The tag the encoder gives the picture stream in place of the one it would copy; empty to
     // keep that one.
     QString videoTag;
@@ -51,16 +62,18 @@ QString NoPictureReason();
 QString PlanFailureReason(const ConversionPlan& plan);
 
 // The plan for a source with the given tracks (nothing when its boxes could not be read).
-// canDecodeSound says whether a sound decoder was found.
+// canDecodeSound says whether a sound decoder was found; it copies the picture too.
 ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDecodeSound);
 // The plan for the source file at path.
 ConversionPlan PlanFor(const QString& source, bool canDecodeSound);
 
 // The encoder's arguments for a planned conversion; soundFile is the decoded sound, or empty
-// text when there is none (the plan did not decode it, or the decoding failed). For a plan that
-// changes nothing they are EncoderArguments' own.
+// text when there is none (the plan did not decode it, or the decoding failed); framesFile the
+// picture copied at the plan's frame rate, or empty text. For a plan that changes nothing they
+// are EncoderArguments' own.
 QStringList PlannedEncoderArguments(const QString& source, const QString& output,
-                                    const ConversionPlan& plan, const QString& soundFile = {});
+                                    const ConversionPlan& plan, const QString& soundFile = {},
+                                    const QString& framesFile = {});
 
 // True when an AVI holding got seconds of sound holds much less than expected seconds: more
 // than half a second and a tenth of it short. No whole conversion comes that short.

@@ -24,8 +24,8 @@ struct FileEnd {
     // Converted, but the output holds much less sound than the source: its sound is damaged,
     // or starts after the picture has ended.
     bool soundCut = false;
-    // Converted, but the source's sound and picture start apart and nothing could line them
-    // up: the output's sound is out of step with its picture.
+    // Converted, but the source's sound and picture start apart, or its frames stand unevenly
+    // apart, and nothing could line them up: the output's sound is out of step with its picture.
     bool outOfStep = false;
     // Converted or skipped: what the output cannot hold of the source, each a phrase such as
     // "kept the first of 2 sound tracks".

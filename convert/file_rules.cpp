@@ -104,7 +104,12 @@ QString OutputKindRefusal(const QString& output) {
 }
 
 QString JobFailureReason(const JobReport& report, const QString& partial, const QString& output) {
-    QString reason = EncoderRunReason(report.encoder);
+    QString reason =
+        report.framesUncopied
+            ? QStringLiteral("its frames stand unevenly apart, and ffmpeg could not copy them "
+                             "at an even rate for the encoder, which would have put them out of "
+                             "step with the sound")
+            : EncoderRunReason(report.encoder);
     if (reason.isEmpty())
         reason = WrittenFileReason(report, partial, output);
     else if (report.diskFull)
@@ -230,7 +235,9 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const QSt
         m_claimed.addFile(*formerOutput);
     m_converted.add(source);
     FileEnd end{FileEnd::Kind::Converted, source, output, {}};
-    TellSound(end, plan, plan.startsApart && !report.soundDecoded);
+    TellSound(end, plan,
+              (plan.startsApart && !report.soundDecoded) ||
+                  (plan.unevenFrames && plan.frameRate.isEmpty()));
     end.notes = plan.notes;
     return end;
 }

@@ -12,7 +12,8 @@ QByteArray EncodeJobCommand(quint64 id, const JobCommand& command) {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream << id << command.output << command.partial << command.sound << command.decoder
-           << command.decoderArguments << command.encoder << command.encoderArguments
+           << command.decoderArguments << command.frames << command.frameCopier
+           << command.frameCopierArguments << command.encoder << command.encoderArguments
            << command.plainEncoderArguments << command.shareProgress;
     return bytes;
 }
@@ -22,7 +23,8 @@ std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray&
     quint64 id = 0;
     JobCommand command;
     stream >> id >> command.output >> command.partial >> command.sound >> command.decoder >>
-        command.decoderArguments >> command.encoder >> command.encoderArguments >>
+        command.decoderArguments >> command.frames >> command.frameCopier >>
+        command.frameCopierArguments >> command.encoder >> command.encoderArguments >>
         command.plainEncoderArguments >> command.shareProgress;
     if (stream.status() != QDataStream::Ok || !stream.atEnd())
         return std::nullopt;
@@ -30,10 +32,10 @@ std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray&
 }
 
 QByteArray ReportLine(const JobReport& report) {
-    const QList<int> numbers{int(report.encoder.kind), report.encoder.detail,
-                             int(report.soundDecoded), int(report.written),
-                             report.readError,         int(report.diskFull),
-                             report.renameError,       report.removeError};
+    const QList<int> numbers{
+        int(report.encoder.kind), report.encoder.detail, int(report.soundDecoded),
+        int(report.written),      report.readError,      int(report.diskFull),
+        report.renameError,       report.removeError,    int(report.framesUncopied)};
     QByteArray line = "\n" + QByteArray(ReportMark);
     for (const int number : numbers)
         line += ' ' + QByteArray::number(number);
@@ -47,7 +49,7 @@ std::optional<JobReport> ReportAtEnd(const QByteArray& output) {
     if (at < 0 || !output.endsWith('\n'))
         return std::nullopt;
     const QList<QByteArray> fields = output.mid(at + mark.size()).trimmed().split(' ');
-    if (fields.size() != 8)
+    if (fields.size() != 9)
         return std::nullopt;
     QList<int> numbers;
     for (const QByteArray& field : fields) {
@@ -69,5 +71,6 @@ std::optional<JobReport> ReportAtEnd(const QByteArray& output) {
     report.diskFull = numbers[5] != 0;
     report.renameError = numbers[6];
     report.removeError = numbers[7];
+    report.framesUncopied = numbers[8] != 0;
     return report;
 }

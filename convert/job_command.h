@@ -8,7 +8,8 @@
 #include <optional>
 #include <utility>
 
-// What the job server is asked to do for one file: decode the sound when asked, run the encoder
+// What the job server is asked to do for one file: copy the picture at an even rate and decode
+// the sound when asked, run the encoder
 // on the partial file, check what it wrote, and give a whole file its final name or remove it.
 // The server is a process of its own, so that this happens whatever becomes of the program that
 // started it.
@@ -20,6 +21,11 @@ struct JobCommand {
     QString sound;
     QString decoder;
     QStringList decoderArguments;
+    // The file the picture is copied into at an even rate before the encoder reads it, made new
+    // before; empty when the source's frames stand evenly.
+    QString frames;
+    QString frameCopier;
+    QStringList frameCopierArguments;
     QString encoder;
     // The encoder's arguments with the decoded sound; with none to decode, the only ones.
     QStringList encoderArguments;
@@ -41,6 +47,8 @@ enum class WrittenFile { Whole, Missing, Unreadable, Incomplete };
 // for part of it.
 struct JobReport {
     RunOutcome encoder;
+    // The picture could not be copied at an even rate, so the encoder did not run.
+    bool framesUncopied = false;
     // The decoded sound went into the output.
     bool soundDecoded = false;
     WrittenFile written = WrittenFile::Missing;

@@ -2,6 +2,7 @@
 
 #include "convert/avi_file.h"
 #include "convert/byte_source.h"
+#include "convert/frame_filling.h"
 #include "convert/sound_decoding.h"
 #include "platform/file_operations.h"
 #include "platform/first_end.h"
@@ -85,6 +86,27 @@ std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, int output
     return encoded;
 }
 
+// Runs the encoder, with the decoded sound when the command has it decoded.
+RunOutcome RunEncoder(const JobCommand& command, int output, bool& soundDecoded) {
+    std::optional<RunOutcome> encoded;
+    const QStringList* arguments = &command.plainEncoderArguments;
+    if (!command.sound.isEmpty()) {
+        const NamedPipe pipe(command.sound);
+        if (pipe.error() == 0) {
+            encoded = RunBesideDecoder(command, output, pipe, soundDecoded);
+        } else {
+            // Without a pipe the sound is decoded into the file first.
+            soundDecoded = SoundDecodedWell(
+                RunToEnd(command.decoder, command.decoderArguments, {.ownProcessGroup = true}),
+                command.sound);
+            if (soundDecoded)
+                arguments = &command.encoderArguments;
+        }
+    }
+    return encoded ? *encoded
+                   : RunToEnd(command.encoder, *arguments, EncoderOptions(command, output));
+}
+
 bool DiskFullAt(const QString& path) {
     const std::optional<qint64> free = FreeBytes(QFileInfo(path).absolutePath());
     return free && *free < FullDiskBytes;
@@ -104,23 +126,15 @@ WrittenFile CheckWritten(const QString& partial, int& readError) {
 
 JobReport RunJob(const JobCommand& command, int output) {
     JobReport report;
-    std::optional<RunOutcome> encoded;
-    const QStringList* arguments = &command.plainEncoderArguments;
-    if (!command.sound.isEmpty()) {
-        const NamedPipe pipe(command.sound);
-        if (pipe.error() == 0) {
-            encoded = RunBesideDecoder(command, output, pipe, report.soundDecoded);
-        } else {
-            // Without a pipe the sound is decoded into the file first.
-            report.soundDecoded = SoundDecodedWell(
-                RunToEnd(command.decoder, command.decoderArguments, {.ownProcessGroup = true}),
-                command.sound);
-            if (report.soundDecoded)
-                arguments = &command.encoderArguments;
-        }
-    }
-    report.encoder =
-        encoded ? *encoded : RunToEnd(command.encoder, *arguments, EncoderOptions(command, output));
+    // The encoder reads the copied picture: without it the AVI would be out of step, so it
+    // does not run.
+    report.framesUncopied =
+        !command.frames.isEmpty() &&
+        !FramesCopiedWell(
+            RunToEnd(command.frameCopier, command.frameCopierArguments, {.ownProcessGroup = true}),
+            command.frames);
+    if (!report.framesUncopied)
+        report.encoder = RunEncoder(command, output, report.soundDecoded);
     if (report.encoder.endedWell())
         report.written = CheckWritten(command.partial, report.readError);
     if (report.written == WrittenFile::Whole)
@@ -131,5 +145,7 @@ JobReport RunJob(const JobCommand& command, int output) {
     }
     if (!command.sound.isEmpty())
         RemoveFile(command.sound);
+    if (!command.frames.isEmpty())
+        RemoveFile(command.frames);
     return report;
 }

@@ -268,6 +268,7 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
     if (!media || media->scale == 0)
         return read;
     const double scale = media->scale;
+    read.timescale = media->scale;
 
     quint64 samples = 0;
     quint64 sampleTime = 0;
@@ -275,9 +276,11 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
         const qint64 count =
             std::min<qint64>(BigEndian32(times->data, 0), (times->data.size() - 4) / 8);
         for (qint64 i = 0; i < count; ++i) {
-            const quint64 run = BigEndian32(times->data, 4 + i * 8);
+            const quint32 run = BigEndian32(times->data, 4 + i * 8);
+            const quint32 duration = BigEndian32(times->data, 8 + i * 8);
             samples += run;
-            sampleTime += run * BigEndian32(times->data, 8 + i * 8);
+            sampleTime += quint64(run) * duration;
+            read.sampleRuns.append({run, duration});
         }
     }
     if (samples > 0)

@@ -27,6 +27,15 @@ struct Mp4Track {
     // The degrees, clockwise and below 360, by which players turn the picture, from the track
     // header's matrix: 90 for a phone held upright.
     int rotation = 0;
+    // The media's time units in a second; 0 when not known.
+    quint32 timescale = 0;
+    // How long each sample lasts, in decode order, as runs of samples of one length in media
+    // time units: what tells a picture whose frames stand unevenly apart.
+    struct SampleRun {
+        quint32 count = 0;
+        quint32 duration = 0;
+    };
+    QList<SampleRun> sampleRuns;
 };
 
 // The tracks of an MP4 file, in file order.

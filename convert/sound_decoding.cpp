@@ -3,13 +3,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
-// A file name as the sound decoder reads it: "file:" keeps any name from being read as the
-// address of another kind of input.
 QString DecoderFileName(const QString& path) {
     return QStringLiteral("file:") + path;
 }
-} // namespace
 
 QString FindSoundDecoder() {
     return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));

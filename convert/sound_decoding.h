@@ -9,6 +9,10 @@
 // Everything that knows the sound decoder (ffmpeg), which turns sound the encoder cannot read or
 // line up into a WAV file that it can.
 
+// A file name as the sound decoder reads or writes it: "file:" keeps any name from being read as
+// the address of another kind of input or output.
+QString DecoderFileName(const QString& path);
+
 // The sound decoder found on the search path, or empty text.
 QString FindSoundDecoder();
 

@@ -67,6 +67,9 @@ private slots:
         command.sound = QStringLiteral("/out/\"quoted\" $(sound).wav");
         command.decoder = QStringLiteral("/usr/bin/ffmpeg");
         command.decoderArguments = {QStringLiteral("-i"), QStringLiteral("file:/in/-x;rm -rf ~")};
+        command.frames = QStringLiteral("/out/a\nb.avi.x.frames.avi");
+        command.frameCopier = QStringLiteral("/usr/local/bin/ffmpeg");
+        command.frameCopierArguments = {QStringLiteral("-r"), QStringLiteral("30000/1001")};
         command.encoder = QStringLiteral("/usr/bin/mencoder");
         command.encoderArguments = {QString(), QString::fromUtf8("a\0b", 3)};
         command.plainEncoderArguments = {QStringLiteral("-o"), command.partial};
@@ -81,6 +84,9 @@ private slots:
         QCOMPARE(back.sound, command.sound);
         QCOMPARE(back.decoder, command.decoder);
         QCOMPARE(back.decoderArguments, command.decoderArguments);
+        QCOMPARE(back.frames, command.frames);
+        QCOMPARE(back.frameCopier, command.frameCopier);
+        QCOMPARE(back.frameCopierArguments, command.frameCopierArguments);
         QCOMPARE(back.encoder, command.encoder);
         QCOMPARE(back.encoderArguments, command.encoderArguments);
         QCOMPARE(back.plainEncoderArguments, command.plainEncoderArguments);

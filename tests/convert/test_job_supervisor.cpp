@@ -68,6 +68,7 @@ private slots:
         report.diskFull = true;
         report.renameError = EXDEV;
         report.removeError = EROFS;
+        report.framesUncopied = true;
         JobReport imitation;
         imitation.written = WrittenFile::Whole;
         const QByteArray output =
@@ -82,6 +83,7 @@ private slots:
         QCOMPARE(read->diskFull, true);
         QCOMPARE(read->renameError, EXDEV);
         QCOMPARE(read->removeError, EROFS);
+        QCOMPARE(read->framesUncopied, true);
         // A job server stopped before it could tell leaves no report, whatever came before.
         QVERIFY(!ReportAtEnd("Pos: 1.0s" + ReportLine(report).chopped(3)));
         QVERIFY(!ReportAtEnd({}));
@@ -221,6 +223,41 @@ private slots:
         QCOMPARE(calls.last().mid(1),
                  decoded ? job.command.encoderArguments : job.command.plainEncoderArguments);
         QVERIFY(!QFile::exists(job.command.sound));
+    }
+
+    // The encoder reads the picture copied at an even rate; when it could not be copied the
+    // encoder does not run, the failure is told, and the copy is removed either way.
+    void copiedFramesGoToTheEncoder_data() {
+        QTest::addColumn<QByteArray>("copier");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("copied") << QByteArray("printf 'RIFF' > \"$1\"") << true;
+        QTest::newRow("copier failed") << QByteArray("printf 'RIFF' > \"$1\"; exit 1") << false;
+        QTest::newRow("nothing copied") << QByteArray("exit 0") << false;
+    }
+    void copiedFramesGoToTheEncoder() {
+        QFETCH(QByteArray, copier);
+        QFETCH(bool, copied);
+        Job job(QString::fromLatin1(WriteWholeAvi));
+        job.command.frames = CreatePartialOutput(job.output, QStringLiteral(".frames.avi")).path;
+        job.command.frameCopier =
+            WriteShellScript(job.folder.filePath(QStringLiteral("copier")), copier);
+        job.command.frameCopierArguments = {job.command.frames};
+        job.command.plainEncoderArguments =
+            EncoderArguments(job.command.frames, job.command.partial);
+        const JobReport report = RunJob(job.command);
+        QCOMPARE(report.framesUncopied, !copied);
+        QCOMPARE(report.whole(), copied);
+        const QList<QStringList> calls = job.encoder.calls();
+        QCOMPARE(calls.size(), copied ? 1 : 0);
+        if (copied)
+            QCOMPARE(calls.last().mid(1), job.command.plainEncoderArguments);
+        else
+            QVERIFY(JobFailureReason(report, job.command.partial, job.output)
+                        .startsWith(QStringLiteral("its frames stand unevenly apart, and ffmpeg "
+                                                   "could not copy them")));
+        QCOMPARE(job.leftOver(),
+                 QStringList({QStringLiteral("clip.avi"), QStringLiteral("copier")}));
+        QCOMPARE(ReadAll(job.output) == "older output", !copied);
     }
 
     // The encoder is left to finish its file whatever ends the program: a Ctrl+C or a hang-up at

@@ -88,6 +88,40 @@ QStringList SoundCodec(const char* codec) {
             QStringLiteral("-c:a"), QLatin1String(codec)};
 }
 
+// Ten seconds as a phone records them: 25 pictures a second, then 12.5 from 5 seconds on, with a
+// white flash on black and a 1 kHz tone burst together at 2.0 and 7.2 seconds; the given sound
+// options, or none for no sound. Without B-frames, which delay each picture of an AVI as ffmpeg
+// decodes it by as many frames.
+QStringList UnevenFramesSource(const QStringList& sound) {
+    const QStringList picture = {QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                 QStringLiteral("-i"),
+                                 QStringLiteral("color=c=black:size=64x48:rate=25:duration=10")};
+    const QString flashes =
+        QStringLiteral("[0:v]drawbox=c=white:t=fill:enable='between(t,2,2.03)+between(t,7.2,7.23)',"
+                       "select='if(lt(t,5),1,not(mod(n,2)))'[v]");
+    const QStringList frames = {QStringLiteral("-vsync"), QStringLiteral("vfr"),
+                                QStringLiteral("-c:v"),   QStringLiteral("libx264"),
+                                QStringLiteral("-bf"),    QStringLiteral("0")};
+    if (sound.isEmpty())
+        return picture +
+               QStringList{QStringLiteral("-filter_complex"), flashes, QStringLiteral("-map"),
+                           QStringLiteral("[v]")} +
+               frames;
+    return picture +
+           QStringList{QStringLiteral("-f"),
+                       QStringLiteral("lavfi"),
+                       QStringLiteral("-i"),
+                       QStringLiteral("sine=frequency=1000:sample_rate=48000:duration=10"),
+                       QStringLiteral("-filter_complex"),
+                       flashes + QStringLiteral(";[1:a]volume=enable='not(between(t,2,2.1)+"
+                                                "between(t,7.2,7.3))':volume=0[a]"),
+                       QStringLiteral("-map"),
+                       QStringLiteral("[v]"),
+                       QStringLiteral("-map"),
+                       QStringLiteral("[a]")} +
+           frames + sound;
+}
+
 enum class Engine { Window, CommandLine };
 
 // Converts source alone into folder out; answers what the engine told, its lines joined by
@@ -201,6 +235,18 @@ private slots:
         QVERIFY(Overwritten(plain, source("damaged-header.mp4"), soundTrack, 200));
         QVERIFY(Overwritten(plain, source("unreadable-header.mp4"), plainBytes.indexOf("moov") + 4,
                             200));
+        QVERIFY(RunFfmpeg(UnevenFramesSource({QStringLiteral("-c:a"), QStringLiteral("aac")}) +
+                          QStringList{source("uneven-frames.mp4")}));
+        QVERIFY(RunFfmpeg(UnevenFramesSource({QStringLiteral("-c:a"), QStringLiteral("libopus")}) +
+                          QStringList{source("uneven-frames-opus.mp4")}));
+        QVERIFY(
+            RunFfmpeg(UnevenFramesSource({}) + QStringList{source("uneven-frames-silent.mp4")}));
+        QVERIFY(RunFfmpeg(
+            Remuxed(source("uneven-frames.mp4"),
+                    {QStringLiteral("-itsoffset"), QStringLiteral("0.5")},
+                    {QStringLiteral("-i"), source("uneven-frames.mp4"), QStringLiteral("-map"),
+                     QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:a")}) +
+            QStringList{source("uneven-frames-late-picture.mp4")}));
         QVERIFY(m_noDecoder.isValid());
     }
 
@@ -243,6 +289,101 @@ private slots:
         if (!decodeSound && videoTag.isEmpty() && !plan.keepEveryFrame)
             QCOMPARE(PlannedEncoderArguments(path, QStringLiteral("/o/x.avi"), plan),
                      EncoderArguments(path, QStringLiteral("/o/x.avi")));
+    }
+
+    // A picture whose frames stand unevenly apart is copied at the rate its camera ran at when it
+    // ran fastest; one whose frames stand evenly, jitter and all, is left to the encoder.
+    void plansAnEvenRateForUnevenFrames_data() {
+        QTest::addColumn<quint32>("timescale");
+        QTest::addColumn<QList<quint32>>("runs"); // count, length, count, length...
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("even") << 12800u << QList<quint32>{250, 512} << "";
+        QTest::newRow("jitter") << 90000u
+                                << QList<quint32>{1, 3000, 1, 2999, 1, 3001, 1, 3000, 100, 3000}
+                                << "";
+        QTest::newRow("last frame longer") << 12800u << QList<quint32>{249, 512, 1, 5120} << "";
+        QTest::newRow("25, then 12.5") << 12800u << QList<quint32>{125, 512, 62, 1024} << "25/1";
+        QTest::newRow("mostly 12.5") << 12800u << QList<quint32>{30, 512, 200, 1024} << "25/1";
+        // A phone's two minutes: 5 seconds at 25, then 12.5.
+        QTest::newRow("25 for a moment")
+            << 12800u << QList<quint32>{125, 512, 1437, 1024} << "25/1";
+        QTest::newRow("uneven, with jitter")
+            << 90000u << QList<quint32>{1, 2999, 50, 3000, 1, 3001, 100, 6000} << "30/1";
+        QTest::newRow("one dropped frame")
+            << 90000u << QList<quint32>{100, 3003, 1, 6006, 100, 3003} << "30000/1001";
+    }
+    void plansAnEvenRateForUnevenFrames() {
+        QFETCH(quint32, timescale);
+        QFETCH(QList<quint32>, runs);
+        QFETCH(QString, rate);
+        Mp4Track picture;
+        picture.handler = "vide";
+        picture.sampleEntry = "avc1";
+        picture.timescale = timescale;
+        for (qsizetype i = 0; i + 1 < runs.size(); i += 2)
+            picture.sampleRuns.append({runs[i], runs[i + 1]});
+        const ConversionPlan plan = PlanConversion(Mp4Movie{{picture}}, true);
+        QCOMPARE(plan.frameRate, rate);
+        QCOMPARE(plan.videoTag, rate.isEmpty() ? QString() : QStringLiteral("H264"));
+        // The copy needs ffmpeg; without it the uneven frames are still known, to be told.
+        const ConversionPlan withoutCopier = PlanConversion(Mp4Movie{{picture}}, false);
+        QCOMPARE(withoutCopier.frameRate, QString());
+        QCOMPARE(withoutCopier.unevenFrames, !rate.isEmpty());
+    }
+
+    // Every frame keeps its time: where the source's frames stand further apart than the AVI's,
+    // empty frames fill the gap; the flash and the tone stay together to the end, and nothing
+    // of the copy is left beside the AVI.
+    void unevenFramesStayInStep_data() {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("name");
+        // How long the source shows its picture after its sound: the AVI starts with the
+        // picture, so each tone is heard that much before its flash.
+        QTest::addColumn<double>("pictureLate");
+        for (const auto& [engine, label] : {std::pair{Engine::Window, "window"},
+                                            std::pair{Engine::CommandLine, "command line"}}) {
+            for (const char* name :
+                 {"uneven-frames.mp4", "uneven-frames-opus.mp4", "uneven-frames-silent.mp4"})
+                QTest::addRow("%s: %s", label, name)
+                    << int(engine) << QString::fromLatin1(name) << 0.0;
+            QTest::addRow("%s: late picture", label)
+                << int(engine) << QStringLiteral("uneven-frames-late-picture.mp4") << 0.5;
+        }
+    }
+    void unevenFramesStayInStep() {
+        QFETCH(int, engine);
+        QFETCH(QString, name);
+        QFETCH(double, pictureLate);
+        const QString path = m_sources.filePath(name);
+        QCOMPARE(PlanFor(path, true).frameRate, QStringLiteral("25/1"));
+        QTemporaryDir out;
+        const QString avi =
+            out.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".avi"));
+        const QString result = ConvertAlone(Engine(engine), path, out.path());
+        QCOMPARE(result, Engine(engine) == Engine::Window
+                             ? QStringLiteral("Done.")
+                             : QStringLiteral("ok %1 -> %2|1 converted, 0 failed").arg(path, avi));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QFileInfo(avi).fileName()});
+        QCOMPARE(DecodeErrors(avi), QByteArray());
+        QCOMPARE(VideoFrames(avi), VideoPackets(path));
+        QCOMPARE(VideoTag(avi), QStringLiteral("H264"));
+        const PictureLength length = PictureLengthOf(avi);
+        QCOMPARE(length.rate, 25.0);
+        QCOMPARE(length.frames, qRound(PictureLengthOf(path).seconds * 25));
+        const QList<double> flashes = FlashTimes(avi);
+        QCOMPARE(flashes.size(), 2);
+        QVERIFY2(
+            std::abs(flashes[0] - 2.0) <= 0.001 && std::abs(flashes[1] - 7.2) <= 0.001,
+            qPrintable(QStringLiteral("flashes at %1 and %2 s").arg(flashes[0]).arg(flashes[1])));
+        if (name.contains(QLatin1String("silent")))
+            return;
+        const QList<double> tones = ToneStarts(avi);
+        QVERIFY(tones.size() >= 2);
+        for (int burst = 0; burst < 2; ++burst)
+            QVERIFY2(std::abs(tones[burst] + pictureLate - flashes[burst]) <= FrameSeconds,
+                     qPrintable(QStringLiteral("tone at %1 s, flash at %2 s")
+                                    .arg(tones[burst])
+                                    .arg(flashes[burst])));
     }
 
     void avisPlayLikeTheirSources_data() {
@@ -438,9 +579,29 @@ private slots:
         }
         QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\nconverted with sound out of step with the "
-                                            "picture (they start apart; install ffmpeg to line "
-                                            "them up):\n") +
+                                            "picture (they start apart, or its frames stand "
+                                            "unevenly apart; install ffmpeg to line them up):\n") +
                              source("late-sound.mp4")});
+    }
+
+    // Without ffmpeg the uneven frames are converted as the encoder alone converts them, and
+    // told out of step.
+    void unevenFramesWithoutTheDecoderAreTold() {
+        CommandLine command;
+        command.searchPath = m_noDecoder.path();
+        const QString out = command.folder(QStringLiteral("out"));
+        const CommandRun run =
+            command.run({QStringLiteral("--convert"), QStringLiteral("--jobs"), QStringLiteral("1"),
+                         QStringLiteral("--output-folder"), out, source("uneven-frames.mp4"),
+                         source("uneven-frames-silent.mp4")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines,
+                 QStringList({QStringLiteral("ok %1 -> %2/uneven-frames.avi (sound out of step "
+                                             "with the picture)")
+                                  .arg(source("uneven-frames.mp4"), out),
+                              QStringLiteral("ok %1 -> %2/uneven-frames-silent.avi")
+                                  .arg(source("uneven-frames-silent.mp4"), out),
+                              QStringLiteral("2 converted, 0 failed")}));
     }
 
     // A rerun that skips what stands converted tells the skipped AVI's sound as the first run

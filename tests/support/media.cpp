@@ -178,3 +178,59 @@ std::optional<double> ToneStart(const QString& path) {
         ++to;
     return report.mid(from, to - from).toDouble();
 }
+
+PictureLength PictureLengthOf(const QString& path) {
+    const QList<QByteArray> fields =
+        ProbeVideo(path, {QStringLiteral("-show_entries"),
+                          QStringLiteral("stream=nb_frames,r_frame_rate,duration")})
+            .split(',');
+    if (fields.size() != 3)
+        return {};
+    const QList<QByteArray> rate = fields[0].split('/');
+    PictureLength length;
+    length.frames = CountOrNone(fields[2]);
+    length.rate =
+        rate.size() == 2 && rate[1].toDouble() > 0 ? rate[0].toDouble() / rate[1].toDouble() : 0;
+    length.seconds = fields[1].toDouble();
+    return length;
+}
+
+QList<double> FlashTimes(const QString& path) {
+    const QByteArray report = DecodeReport(
+        path, {QStringLiteral("-an"), QStringLiteral("-vf"),
+               QStringLiteral("signalstats,metadata=print:key=lavfi.signalstats.YAVG")});
+    QList<double> flashes;
+    double time = 0;
+    bool bright = false;
+    // Lines of "frame:0 pts:0 pts_time:0.04", then "lavfi.signalstats.YAVG=16.0".
+    for (const QByteArray& line : report.split('\n')) {
+        const qsizetype at = line.indexOf("pts_time:");
+        if (at >= 0)
+            time = line.mid(at + 9).trimmed().toDouble();
+        const qsizetype value = line.indexOf("YAVG=");
+        if (value < 0)
+            continue;
+        const bool nowBright = line.mid(value + 5).trimmed().toDouble() > 128;
+        if (nowBright && !bright)
+            flashes.append(time);
+        bright = nowBright;
+    }
+    return flashes;
+}
+
+QList<double> ToneStarts(const QString& path) {
+    const QByteArray report =
+        DecodeReport(path, {QStringLiteral("-vn"), QStringLiteral("-af"),
+                            QStringLiteral("silencedetect=noise=-30dB:duration=0.05")});
+    QList<double> starts;
+    for (qsizetype at = report.indexOf("silence_end: "); at >= 0;
+         at = report.indexOf("silence_end: ", at + 1)) {
+        const QByteArray rest = report.mid(at + 13, 20);
+        qsizetype to = 0;
+        while (to < rest.size() &&
+               (std::isdigit(static_cast<unsigned char>(rest[to])) || rest[to] == '.'))
+            ++to;
+        starts.append(rest.left(to).toDouble());
+    }
+    return starts;
+}

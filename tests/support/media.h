@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -44,3 +45,20 @@ double FirstVideoTime(const QString& path);
 // Where the first silence of a file's first sound stream ends, in seconds: the start of a tone
 // after silence. Nothing when the sound holds no such silence.
 std::optional<double> ToneStart(const QString& path);
+
+// The picture of a media file's first video stream as its header tells it: frames (empty ones,
+// which repeat the one before, included), frames a second, and seconds.
+struct PictureLength {
+    int frames = -1;
+    double rate = 0;
+    double seconds = 0;
+};
+PictureLength PictureLengthOf(const QString& path);
+
+// The times at which a dark picture turns bright, in seconds of the decoded picture: a white
+// flash after black.
+QList<double> FlashTimes(const QString& path);
+
+// The times at which a silence of a file's first sound stream ends, in seconds: each tone
+// burst's start.
+QList<double> ToneStarts(const QString& path);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "convert/partial_output.h"
+#include "convert/run_outcome.h"
+
+#include <QString>
+#include <QStringList>
+
+// The copy of a picture whose frames stand unevenly apart into an AVI of a constant rate, made by
+// the sound decoder (ffmpeg) before the encoder reads it: each frame keeps its time, and where
+// frames stand further apart than one frame of that rate, empty frames fill the gap, which
+// players show as repeats of the last one. The encoder alone would play them one after another.
+
+// The copier's arguments: the source's first picture track, its frames copied unchanged, into
+// the AVI at frames, which plays rate frames a second ("25/1").
+QStringList FrameCopyArguments(const QString& source, const QString& frames, const QString& rate);
+
+// A new, empty file beside output for the copied picture, as "clip.avi.k3Xz9q.frames.avi".
+PartialOutput CreateFramesFile(const QString& output);
+
+// True when the copier ended well and wrote the picture into the file at frames.
+bool FramesCopiedWell(const RunOutcome& outcome, const QString& frames);
