@@ -18,9 +18,12 @@ namespace {
 constexpr int Runs = 3;
 constexpr int ClipSeconds = 600;
 
-// Runs program to its end; false when it did not end well.
+// Runs program to its end, its output going nowhere as when the program runs it; false when it
+// did not end well.
 bool Run(const QString& program, const QStringList& arguments) {
     QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
@@ -89,8 +92,7 @@ int main(int argc, char* argv[]) {
     });
     const double decoded = MedianTime(out, [&] { return Program(opus, out); });
     const double bare = MedianTime(out, [&] {
-        return Run(QStringLiteral(REEL_PROGRAM_DIR "/mencoder"),
-                   QStringList{QStringLiteral("-really-quiet")} + EncoderArguments(aac, avi));
+        return Run(QStringLiteral(REEL_PROGRAM_DIR "/mencoder"), EncoderArguments(aac, avi));
     });
     const double plain = MedianTime(out, [&] { return Program(aac, out); });
     if (remux < 0 || decoded < 0 || bare < 0 || plain < 0) {
