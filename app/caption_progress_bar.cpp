@@ -11,7 +11,15 @@ CaptionProgressBar::CaptionProgressBar(QWidget* parent) : QProgressBar(parent) {
 
 void CaptionProgressBar::setPosition(int position) {
     m_position = position;
-    setValue(std::clamp(position, 0, 100));
+    const int drawn = std::clamp(position, 0, 100);
+    if (drawn == value())
+        return;
+    // The bar would paint a new value at once; it is painted with the window's next paint
+    // instead, together with the caption that mostly changes with it, and the batch does not
+    // wait for a paint of its own at every file.
+    setUpdatesEnabled(false);
+    setValue(drawn);
+    setUpdatesEnabled(true);
 }
 
 void CaptionProgressBar::setCaption(const QString& caption) {
