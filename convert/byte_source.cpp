@@ -1,6 +1,7 @@
 #include "convert/byte_source.h"
 
-#include <QFile>
+#include "platform/file_reader.h"
+
 #include <algorithm>
 
 namespace {
@@ -25,19 +26,15 @@ QByteArray ReadWithin(const ByteSource& file, qint64 offset, qint64 length) {
 }
 
 bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSource&)>& check) {
-    QFile file(path);
-    // The checks read a few bytes at a time, far apart (a chunk header per frame of a movie);
-    // a buffer would fill 16 KiB for each.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const FileReader file(path);
+    if (!file.isOpen())
         return false;
     const qint64 size = file.size();
-    // QIODevice::read sets aside as many bytes as it is asked for before it reads; ask for no
-    // more than the file holds.
+    // A read never asks for more than the file holds from there, so that a size field of a
+    // damaged file cannot make it set aside more memory than the file's own size.
     const ByteSource source{size, [&file, size](qint64 offset, qint64 length) {
                                 const qint64 within = LengthWithin(size, offset, length);
-                                if (within <= 0 || !file.seek(offset))
-                                    return QByteArray();
-                                return file.read(within);
+                                return within > 0 ? file.readAt(offset, within) : QByteArray();
                             }};
     return check(source);
 }

@@ -3,6 +3,7 @@
 set(REEL_WINDOWS_TESTS
     common/test_error_report
     common/test_path_helpers
+    platform/test_file_reader
     platform/test_process_launcher_windows
     platform/test_windows_command_line)
 

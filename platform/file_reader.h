@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// A regular file opened for reading at any offset, each read one call to the system and none to
+// move about first: the media checks read a chunk header at a time across a whole movie, tens
+// of thousands of them for a long one.
+class FileReader {
+public:
+    // Opens path for reading; anything but a regular file (a folder, a pipe, a device) is not
+    // opened, and a pipe is never waited on.
+    explicit FileReader(const QString& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    bool isOpen() const { return m_handle != Closed; }
+    // The file's size when it was opened.
+    qint64 size() const { return m_size; }
+    // Up to length bytes from offset: fewer at the end of the file, none after an error.
+    QByteArray readAt(qint64 offset, qint64 length) const;
+
+private:
+    static constexpr qintptr Closed = -1;
+    // The system's descriptor or handle.
+    qintptr m_handle = Closed;
+    qint64 m_size = 0;
+};
