@@ -206,7 +206,11 @@ QStringList PlannedEncoderArguments(const QString& source, const QString& output
         // repeat frames to move one against the other.
         options << QStringLiteral("-mc") << QStringLiteral("0") << QStringLiteral("-noskip");
     if (!soundFile.isEmpty())
-        options << QStringLiteral("-audiofile") << AsFileOperand(soundFile);
+        // An encoder that cannot make out the decoded sound would take the source's own
+        // instead, unshifted; asked for a sound track no source has, it writes none, which the
+        // job finds and answers by converting the file as the encoder alone does.
+        options << QStringLiteral("-aid") << QStringLiteral("8190") << QStringLiteral("-audiofile")
+                << AsFileOperand(soundFile);
     else if (!framesFile.isEmpty() && plan.hasSound)
         // The copied picture holds no sound: it comes from the source as the encoder reads it.
         options << QStringLiteral("-audiofile") << AsFileOperand(source);

@@ -51,9 +51,16 @@ StartOptions EncoderOptions(const JobCommand& command, int output) {
     return {.ownProcessGroup = true, .output = command.shareProgress ? output : -1};
 }
 
+// True when the encoder's output holds sound. An encoder that cannot make out the sound it is
+// given goes on without it, and ends well.
+bool SoundWritten(const JobCommand& command) {
+    return CheckFileBytes(command.partial, AviHasSoundStream);
+}
+
 // The decoder and the encoder run side by side, the sound going from one to the other through
 // the pipe, so that the job takes hardly longer than the slower of the two. The encoder's
-// outcome; nothing when the sound could not be decoded and the encoder must run on its own.
+// outcome; nothing when the sound could not be decoded, or the encoder could not read it, and
+// the encoder must run on its own.
 std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, int output,
                                            const NamedPipe& pipe, bool& decoded) {
     StartResult encoder =
@@ -73,14 +80,18 @@ std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, int output
         pipe.release();
         decoder.process->waitForEnd();
         const RunOutcome encoded = OutcomeOf(encoder.process->waitForEnd());
-        decoded = encoded.endedWell();
-        return encoded;
+        if (!encoded.endedWell())
+            return encoded;
+        decoded = SoundWritten(command);
+        return decoded ? std::optional(encoded) : std::nullopt;
     }
     decoded = OutcomeOf(decoder.process->waitForEnd()).endedWell();
     // A decoder that ended without ever opening the pipe would leave the encoder waiting in its
     // opening of it.
     pipe.release();
     const RunOutcome encoded = OutcomeOf(encoder.process->waitForEnd());
+    if (decoded && encoded.endedWell())
+        decoded = SoundWritten(command);
     if (!decoded)
         return std::nullopt;
     return encoded;

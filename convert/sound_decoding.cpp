@@ -20,7 +20,9 @@ QStringList SoundDecoderArguments(const QString& source, const QString& sound, d
             QStringLiteral("0:a:0"), QStringLiteral("-af"),
             QStringLiteral("aresample=async=1:first_pts=0"), QStringLiteral("-c:a"),
             QStringLiteral("pcm_s16le"), QStringLiteral("-f"), QStringLiteral("wav"),
-            DecoderFileName(sound)};
+            // Written to a pipe, the header would otherwise go alone, ahead of the samples, and
+            // the encoder, finding too little to make out the sound by, goes on without it.
+            QStringLiteral("-flush_packets"), QStringLiteral("0"), DecoderFileName(sound)};
 }
 
 PartialOutput CreateSoundFile(const QString& output) {

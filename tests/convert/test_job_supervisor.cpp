@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 QByteArray ReadAll(const QString& path) {
@@ -190,28 +191,44 @@ private slots:
             QCOMPARE(ReadAll(job.output), QByteArray("older output"));
     }
 
-    // The decoded sound goes to the encoder when the decoder made it, and is removed either way;
-    // without it the encoder converts as it would alone.
+    // The decoded sound goes to the encoder when the decoder made it and the encoder wrote it,
+    // and is removed either way; without it the encoder converts as it would alone.
     void decodedSoundGoesToTheEncoder_data() {
         QTest::addColumn<QByteArray>("decoder");
+        QTest::addColumn<bool>("encoderGivesUp");
         QTest::addColumn<bool>("decoded");
-        QTest::newRow("decoded") << QByteArray("printf 'RIFF' > \"$1\"") << true;
-        QTest::newRow("decoder failed") << QByteArray("printf 'RIFF' > \"$1\"; exit 1") << false;
-        // Through the pipe the decoder's own word counts: the encoder then finds no sound.
-        QTest::newRow("nothing decoded") << QByteArray("exit 0") << true;
+        QTest::newRow("decoded") << QByteArray("printf 'RIFF' > \"$1\"") << false << true;
+        QTest::newRow("decoder failed")
+            << QByteArray("printf 'RIFF' > \"$1\"; exit 1") << false << false;
+        // The encoder, finding no sound it can make out, ends well with none.
+        QTest::newRow("nothing decoded") << QByteArray("exit 0") << false << false;
+        // As the real encoder does when the sound's start comes too slowly to make it out: it
+        // gives up on the sound and ends well first, the decoder still at work.
+        QTest::newRow("encoder gave up on the sound")
+            << QByteArray("cat \"$1.ended\" > /dev/null") << true << false;
     }
     void decodedSoundGoesToTheEncoder() {
         QFETCH(QByteArray, decoder);
+        QFETCH(bool, encoderGivesUp);
         QFETCH(bool, decoded);
-        // Like the real encoder it reads its sound to the end before it ends.
-        Job job(QStringLiteral(
-                    "while [ $# -gt 0 ]; do [ \"$1\" = -audiofile ] && cat \"$2\" >/dev/null;"
-                    " shift; done\n") +
-                QString::fromLatin1(WriteWholeAvi));
+        // Like the real encoder it reads its sound to the end before it ends, and writes sound
+        // only when there was some to read. One that gives up holds the decoder until its end.
+        Job job(QStringLiteral("sound=\n"
+                               "while [ $# -gt 0 ]; do\n"
+                               "  if [ \"$1\" = -audiofile ]; then\n"
+                               "    if [ -p \"$2.ended\" ]; then exec 5> \"$2.ended\"\n"
+                               "    elif [ -n \"$(cat \"$2\")\" ]; then sound=sound; fi\n"
+                               "  fi\n"
+                               "  shift\n"
+                               "done\n") +
+                QString::fromLatin1(WriteWholeAvi) + QStringLiteral(" $sound\n"));
         job.command.sound = CreatePartialOutput(job.output, QStringLiteral(".wav")).path;
         job.command.decoder =
             WriteShellScript(job.folder.filePath(QStringLiteral("decoder")), decoder);
         job.command.decoderArguments = {job.command.sound};
+        if (encoderGivesUp)
+            QCOMPARE(
+                ::mkfifo(QFile::encodeName(job.command.sound + QStringLiteral(".ended")), 0600), 0);
         job.command.encoderArguments = EncoderArguments(
             job.source, job.command.partial, {QStringLiteral("-audiofile"), job.command.sound});
         const JobReport report = RunJob(job.command);

@@ -8,7 +8,7 @@
 
 // A stand-in behaviour that writes a whole AVI file, as far as its chunks go: an empty header
 // list and a movie list of one chunk, which holds the source path as a trace of which file
-// produced it.
+// produced it. "write_whole_avi sound" gives its header list a sound stream.
 inline const char* WriteWholeAvi = "write_whole_avi";
 
 // The source path traced in an output of WriteWholeAvi; empty when there is none.
@@ -16,8 +16,12 @@ inline QByteArray TraceIn(const QString& output) {
     QFile file(output);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    // After the RIFF header, the header list, and the movie list's and its chunk's headers.
-    QByteArray trace = file.readAll().mid(44);
+    // After the movie list's and its chunk's headers.
+    const QByteArray bytes = file.readAll();
+    const qsizetype movie = bytes.indexOf("movi00dc");
+    if (movie < 0)
+        return {};
+    QByteArray trace = bytes.mid(movie + 12);
     if (trace.endsWith('\0'))
         trace.chop(1);
     return trace;
@@ -52,9 +56,12 @@ public:
                                             "$(( ($1 >> $2) & 255 )))\"; }\n"
                                             "  le32() { byte $1 0; byte $1 8\n"
                                             "    byte $1 16; byte $1 24; }\n"
-                                            "  { printf RIFF; le32 $((24 + movi))\n"
-                                            "    printf 'AVI LIST'; le32 4\n"
-                                            "    printf hdrlLIST; le32 $movi\n"
+                                            "  hdrl=4; [ \"$1\" = sound ] && hdrl=28\n"
+                                            "  { printf RIFF; le32 $((20 + hdrl + movi))\n"
+                                            "    printf 'AVI LIST'; le32 $hdrl; printf hdrl\n"
+                                            "    if [ $hdrl = 28 ]; then printf LIST; le32 16\n"
+                                            "      printf strlstrh; le32 4; printf auds; fi\n"
+                                            "    printf LIST; le32 $movi\n"
                                             "    printf movi00dc; le32 $n\n"
                                             "    printf '%s' \"$src\"\n"
                                             "    if [ $((n % 2)) = 1 ]; then printf '\\000'; fi\n"
