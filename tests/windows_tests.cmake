@@ -3,7 +3,11 @@
 set(REEL_WINDOWS_TESTS
     common/test_error_report
     common/test_path_helpers
+    platform/test_file_operations_windows
+    platform/test_file_system_windows
     platform/test_process_launcher_windows
+    platform/test_settings_store
+    platform/test_settings_store_windows
     platform/test_windows_command_line)
 
 add_library(reel_test_support STATIC
@@ -17,6 +21,12 @@ add_executable(argument_echo platform/argument_echo_windows.cpp)
 target_link_options(argument_echo PRIVATE -municode)
 set_target_properties(argument_echo PROPERTIES AUTOMOC OFF)
 reel_warnings(argument_echo)
+
+# A folder and a symbolic link to it, made here because Wine cannot make links itself; a system
+# that lets nobody make links leaves the link out and the test that uses it skips.
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/folder_link/videos)
+file(CREATE_LINK videos "${CMAKE_CURRENT_BINARY_DIR}/folder_link/link to videos"
+     RESULT folder_link_made SYMBOLIC)
 
 # The Qt and compiler DLLs the tests load, beside the test executables.
 set(REEL_COMPILER_DLLS)
