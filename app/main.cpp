@@ -4,6 +4,7 @@
 #include "app/qt_translations.h"
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
+#include "platform/standard_output.h"
 #include "platform/start_up_warm_up.h"
 #include "platform/window_end_watch.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     // The conversion without a window, the help and the version must work where there is no
     // display at all.
     if (IsCommandLineOnly(argc, argv)) {
+        UseStartingConsole();
         QCoreApplication application(argc, argv);
         return RunCommandLine(argc, argv);
     }

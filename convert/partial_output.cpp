@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <cerrno>
 
 namespace {
 // Names taken by others are passed over; this many tries cannot all meet one by chance.
@@ -45,8 +44,8 @@ PartialOutput CreatePartialOutput(const QString& output) {
 }
 
 PartialOutput CreatePartialOutput(const QString& output, const QString& ending) {
-    int error = EEXIST;
-    for (int i = 0; i < NameTries && error == EEXIST; ++i) {
+    int error = FileExistsError;
+    for (int i = 0; i < NameTries && error == FileExistsError; ++i) {
         // Made new, never through a link or over anything: the encoder then writes into a file
         // that is ours.
         const QString path = PartialName(output, RandomLettersText() + ending);

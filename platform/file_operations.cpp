@@ -8,6 +8,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+const int FileExistsError = EEXIST;
+
 int CreateNewFile(const QString& path) {
     // The mode is the usual one for a new file, as the umask has it.
     const int descriptor = ::open(QFile::encodeName(path).constData(),

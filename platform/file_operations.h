@@ -7,8 +7,10 @@
 // (0 for success) so that the caller can say in plain words what went wrong.
 
 // Makes a new, empty file at path, never through a link and never over anything that stands
-// there; EEXIST when something does.
+// there; FileExistsError when something does.
 int CreateNewFile(const QString& path);
+// The error number CreateNewFile answers when the name is taken.
+extern const int FileExistsError;
 // Gives the file at from the name to, in one step, replacing a file that stands there: nobody
 // ever sees a missing or cut file under to.
 int ReplaceFile(const QString& from, const QString& to);

@@ -7,7 +7,8 @@
 #include <optional>
 
 // Attribute bits of a path. On Linux a directory has 16, a regular file 32, a symbolic link
-// 1024 and a name that begins with "." has 2; nothing carries 4.
+// 1024 and a name that begins with "." has 2; nothing carries 4. On Windows they are the
+// system's own.
 namespace FileAttribute {
 constexpr int Hidden = 2;
 constexpr int System = 4;

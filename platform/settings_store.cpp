@@ -1,11 +1,9 @@
 #include "platform/settings_store.h"
 
 #include "platform/app_error.h"
+#include "platform/settings_place.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 struct Setting {
@@ -38,21 +36,16 @@ QString SettingDefault(SettingKey key) {
     return SettingOf(key).defaultValue;
 }
 
-SettingsStore::SettingsStore(QString iniPath) : m_path(std::move(iniPath)) {}
-
-QString SettingsStore::UserStorePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/") + SettingsApplication + QStringLiteral(".ini");
-}
+SettingsStore::SettingsStore(QString place) : m_path(std::move(place)) {}
 
 bool SettingsStore::contains(SettingKey key) const {
-    QSettings settings(m_path, QSettings::IniFormat);
+    QSettings settings(m_path, SettingsFormat(m_path));
     settings.beginGroup(ProductTitle);
     return settings.contains(SettingName(key));
 }
 
 QString SettingsStore::read(SettingKey key) const {
-    QSettings settings(m_path, QSettings::IniFormat);
+    QSettings settings(m_path, SettingsFormat(m_path));
     settings.beginGroup(ProductTitle);
     const QVariant value = settings.value(SettingName(key));
     return value.isValid() ? value.toString() : SettingDefault(key);
@@ -65,7 +58,7 @@ void SettingsStore::write(SettingKey key, const QString& value) {
 void SettingsStore::write(std::initializer_list<std::pair<SettingKey, QString>> values) {
     const QString key = SettingName(values.begin()->first);
     const QString where = QDir::toNativeSeparators(m_path);
-    QSettings settings(m_path, QSettings::IniFormat);
+    QSettings settings(m_path, SettingsFormat(m_path));
     // Writing over a file that could not be read would lose every other value in it. The file
     // is read on first use, so its status is known only after a read.
     settings.contains(key);
@@ -81,9 +74,8 @@ void SettingsStore::write(std::initializer_list<std::pair<SettingKey, QString>> 
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw AppError(ErrorNumber::PermissionDenied,
-                       QStringLiteral("The setting \"%1\" could not be saved to %2. Check that "
-                                      "this file and its folder can be written.")
-                           .arg(key, where));
+                       QStringLiteral("The setting \"%1\" could not be saved to %2. %3")
+                           .arg(key, where, SettingsPlaceHint(m_path)));
 }
 
 bool SettingsStore::readBool(SettingKey key) const {

@@ -16,13 +16,15 @@ QString SettingName(SettingKey key);
 // the desktop folder itself.
 QString SettingDefault(SettingKey key);
 
-// The per-user store of the program's remembered values: one INI file, one section, text
-// values. Every write is on disk when it returns.
+// The per-user store of the program's remembered values: one INI file (on Windows, one registry
+// key), one section, text values. Every write is stored when it returns.
 class SettingsStore {
 public:
-    // The store in the given INI file.
-    explicit SettingsStore(QString iniPath);
-    // The user's own store: Brindleco.ini in the user's configuration folder.
+    // The store in the given INI file, or on Windows in the registry key a path beginning with
+    // "HKEY_" names.
+    explicit SettingsStore(QString place);
+    // The user's own store: Brindleco.ini in the user's configuration folder; on Windows the key
+    // HKEY_CURRENT_USER\Software\Brindleco.
     static QString UserStorePath();
 
     const QString& path() const { return m_path; }

@@ -33,3 +33,6 @@ QString WriteToStandardOutput(QByteArrayView bytes) {
 void KeepRunningWhenOutputCloses() {
     std::signal(SIGPIPE, SIG_IGN);
 }
+
+// A program started from a terminal has it as its standard output already.
+void UseStartingConsole() {}

@@ -18,3 +18,7 @@ QString WriteToStandardOutput(QByteArrayView bytes);
 // From now on, writing to a standard output whose reader has gone fails, as any other failed
 // write does, instead of ending the program.
 void KeepRunningWhenOutputCloses();
+// Gives the standard output, error and input that the program was started without the console
+// of the command line that started it (Windows starts a window program without one); those the
+// caller redirected stay as they are. Does nothing where the system connects them already.
+void UseStartingConsole();

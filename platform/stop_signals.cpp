@@ -1,5 +1,6 @@
 #include "platform/stop_signals.h"
 
+#include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -31,13 +32,16 @@ bool CatchStopSignals() {
 StopSignals::StopSignals(std::function<void(int)> onStop) {
     if (!CatchStopSignals())
         return;
-    m_watch.emplace(StopSignalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&*m_watch, &QSocketNotifier::activated, [onStop = std::move(onStop)] {
+    auto watch = std::make_unique<QSocketNotifier>(StopSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(watch.get(), &QSocketNotifier::activated, [onStop = std::move(onStop)] {
         char number = 0;
         while (::read(StopSignalPipe[0], &number, 1) == 1)
             onStop(number);
     });
+    m_watch = std::move(watch);
 }
+
+StopSignals::~StopSignals() = default;
 
 void StopSignals::endAs(int signal) {
     std::signal(signal, SIG_DFL);

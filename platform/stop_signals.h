@@ -1,23 +1,26 @@
 #pragma once
 
-#include <QSocketNotifier>
+#include <QObject>
 #include <functional>
-#include <optional>
+#include <memory>
 
-// Ctrl+C and termination requests during a run without a window. The signal handler only
-// writes the signal's number; the event loop reads it and hands it on, so that what a stop does
-// runs as any other event does.
+// Ctrl+C and termination requests during a run without a window. The system's handler only
+// passes the request's number on; the event loop hands it to the caller, so that what a stop
+// does runs as any other event does.
 class StopSignals {
 public:
-    // Catches SIGINT and SIGTERM from now on and calls onStop with each one's number. Where they
-    // cannot be caught, they end the program as they would have.
+    // Catches SIGINT and SIGTERM (on Windows, Ctrl+C and Ctrl+Break) from now on and calls onStop
+    // with each one's number. Where they cannot be caught, they end the program as they would
+    // have. A closed terminal or console still ends the program.
     explicit StopSignals(std::function<void(int)> onStop);
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
+    ~StopSignals();
 
-    // Ends the program as the signal would have ended it, had it not been caught.
+    // Ends the program as the request would have ended it, had it not been caught.
     static void endAs(int signal);
 
 private:
-    std::optional<QSocketNotifier> m_watch;
+    // Receives the requests in the event loop.
+    std::unique_ptr<QObject> m_watch;
 };

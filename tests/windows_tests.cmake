@@ -3,8 +3,14 @@
 set(REEL_WINDOWS_TESTS
     common/test_error_report
     common/test_path_helpers
+    platform/test_file_operations_windows
     platform/test_file_reader
+    platform/test_file_system_windows
     platform/test_process_launcher_windows
+    platform/test_settings_store
+    platform/test_settings_store_windows
+    platform/test_standard_output_windows
+    platform/test_stop_signals_windows
     platform/test_windows_command_line)
 
 add_library(reel_test_support STATIC
@@ -18,6 +24,19 @@ add_executable(argument_echo platform/argument_echo_windows.cpp)
 target_link_options(argument_echo PRIVATE -municode)
 set_target_properties(argument_echo PROPERTIES AUTOMOC OFF)
 reel_warnings(argument_echo)
+
+# Writes to its standard output as the command line's report does.
+add_executable(output_writer platform/output_writer_windows.cpp)
+target_link_libraries(output_writer PRIVATE reel_platform)
+target_link_options(output_writer PRIVATE -municode)
+set_target_properties(output_writer PROPERTIES AUTOMOC OFF)
+reel_warnings(output_writer)
+
+# A folder and a symbolic link to it, made here because Wine cannot make links itself; a system
+# that lets nobody make links leaves the link out and the test that uses it skips.
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/folder_link/videos)
+file(CREATE_LINK videos "${CMAKE_CURRENT_BINARY_DIR}/folder_link/link to videos"
+     RESULT folder_link_made SYMBOLIC)
 
 # The Qt and compiler DLLs the tests load, beside the test executables.
 set(REEL_COMPILER_DLLS)
@@ -38,7 +57,7 @@ foreach(test ${REEL_WINDOWS_TESTS})
     get_filename_component(name ${test} NAME)
     add_executable(${name} ${test}.cpp)
     target_link_libraries(${name} PRIVATE reel_test_support)
-    add_dependencies(${name} reel_test_dlls argument_echo)
+    add_dependencies(${name} reel_test_dlls argument_echo output_writer)
     reel_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)

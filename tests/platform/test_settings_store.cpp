@@ -67,7 +67,9 @@ private slots:
         const QByteArray content = file.readAll();
         QVERIFY(content.contains("[Reelwright%20Converter%20Software]"));
         QVERIFY(content.contains("Extension=txt"));
+#ifndef Q_OS_WIN
         QVERIFY(SettingsStore::UserStorePath().endsWith("/Brindleco.ini"));
+#endif
     }
 
     void booleanReading_data() {
@@ -141,7 +143,7 @@ private slots:
             blocked.write(SettingKey::Text1, "/out/");
             QFAIL("the write did not fail");
         } catch (const AppError& error) {
-            QVERIFY(error.description().contains(path));
+            QVERIFY(error.description().contains(QDir::toNativeSeparators(path)));
             QVERIFY(error.description().contains("could not be saved"));
         }
 
