@@ -2,6 +2,7 @@
 
 #include "convert/job_command.h"
 #include "convert/run_outcome.h"
+#include "platform/system_handle.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -43,7 +44,7 @@ private:
     void serverGone();
 
     std::unique_ptr<ChildProcess> m_process;
-    int m_channel = -1;
+    SystemHandle m_channel = NoHandle;
     std::unique_ptr<QSocketNotifier> m_watch;
     QObject m_context;
     QByteArray m_arrived;
@@ -53,4 +54,4 @@ private:
 
 // The server's side, in the copy: runs the jobs whose commands come on channel until the
 // program closes it, then waits for the jobs still running.
-void ServeJobs(int channel);
+void ServeJobs(SystemHandle channel);
