@@ -3,6 +3,10 @@
 set(REEL_WINDOWS_TESTS
     common/test_error_report
     common/test_path_helpers
+    platform/test_captured_output_windows
+    platform/test_first_end_windows
+    platform/test_message_channel_windows
+    platform/test_named_pipe_windows
     platform/test_process_launcher_windows
     platform/test_windows_command_line)
 
@@ -17,6 +21,11 @@ add_executable(argument_echo platform/argument_echo_windows.cpp)
 target_link_options(argument_echo PRIVATE -municode)
 set_target_properties(argument_echo PROPERTIES AUTOMOC OFF)
 reel_warnings(argument_echo)
+
+# The other end of a test's channel, and a writer of a capture.
+add_executable(channel_peer platform/channel_peer_windows.cpp)
+target_link_libraries(channel_peer PRIVATE reel_platform)
+reel_warnings(channel_peer)
 
 # The Qt and compiler DLLs the tests load, beside the test executables.
 set(REEL_COMPILER_DLLS)
@@ -37,7 +46,7 @@ foreach(test ${REEL_WINDOWS_TESTS})
     get_filename_component(name ${test} NAME)
     add_executable(${name} ${test}.cpp)
     target_link_libraries(${name} PRIVATE reel_test_support)
-    add_dependencies(${name} reel_test_dlls argument_echo)
+    add_dependencies(${name} reel_test_dlls argument_echo channel_peer)
     reel_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
