@@ -2,10 +2,11 @@
 
 #include "convert/job_supervisor.h"
 #include "platform/captured_output.h"
+#include "platform/channel_watch.h"
 #include "platform/message_channel.h"
 #include "platform/process_launcher.h"
+#include "platform/program_copy.h"
 
-#include <QSocketNotifier>
 #include <QtEndian>
 #include <condition_variable>
 #include <mutex>
@@ -63,9 +64,7 @@ int JobServer::start() {
     const ChannelPair channel = OpenChannelPair();
     if (channel.error != 0)
         return channel.error;
-    StartResult started =
-        ChildProcess::startCopy([] { ServeJobs(StandardInputHandle()); },
-                                {.ownProcessGroup = true, .input = channel.theirs});
+    StartResult started = StartProgramCopy(ServeJobsOnInput, channel.theirs);
     CloseChannel(channel.theirs);
     if (!started.process) {
         CloseChannel(channel.ours);
@@ -73,9 +72,7 @@ int JobServer::start() {
     }
     m_process = std::move(started.process);
     m_channel = channel.ours;
-    m_watch = std::make_unique<QSocketNotifier>(m_channel, QSocketNotifier::Read);
-    QObject::connect(m_watch.get(), &QSocketNotifier::activated, &m_context,
-                     [this] { readChannel(); });
+    m_watch = std::make_unique<ChannelWatch>(m_channel, [this] { readChannel(); });
     return 0;
 }
 
@@ -119,6 +116,10 @@ void ServeJob(SystemHandle channel, std::mutex& telling, quint64 id, const JobCo
     SendOnChannel(channel, EndNotice(id));
 }
 } // namespace
+
+void ServeJobsOnInput() {
+    ServeJobs(StandardInputHandle());
+}
 
 void ServeJobs(SystemHandle channel) {
     KeepRunningThroughStopSignals();

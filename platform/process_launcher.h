@@ -51,7 +51,8 @@ public:
                              const StartOptions& options = {});
     // Runs body in a copy of this process that does nothing else; options apply as to a
     // program. The copy holds no file of ours but those the options give it, runs on when we
-    // end, and ends when body returns.
+    // end, and ends when body returns. Linux only: platform/program_copy.h starts a copy on
+    // every system.
     static StartResult startCopy(const std::function<void()>& body,
                                  const StartOptions& options = {});
 

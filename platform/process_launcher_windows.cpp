@@ -162,6 +162,15 @@ ProcessStatus ChildProcess::waitForEnd() {
     return m_status;
 }
 
+// A program started from here runs in a process group of its own without a console: no
+// console's Ctrl+C, Ctrl+Break or closing reaches it, so there is nothing to turn away.
+void KeepRunningThroughStopSignals() {}
+
+// Programs on Windows end with an exit code, never by a signal.
+QString SignalText(int signal) {
+    return QStringLiteral("signal %1").arg(signal);
+}
+
 bool LacksResource(int startError) {
     return startError == ERROR_NOT_ENOUGH_MEMORY || startError == ERROR_OUTOFMEMORY ||
            startError == ERROR_NO_SYSTEM_RESOURCES || startError == ERROR_COMMITMENT_LIMIT ||

@@ -4,10 +4,12 @@ set(REEL_WINDOWS_TESTS
     common/test_error_report
     common/test_path_helpers
     platform/test_captured_output_windows
+    platform/test_channel_watch
     platform/test_first_end_windows
     platform/test_message_channel_windows
     platform/test_named_pipe_windows
     platform/test_process_launcher_windows
+    platform/test_program_copy_windows
     platform/test_windows_command_line)
 
 add_library(reel_test_support STATIC

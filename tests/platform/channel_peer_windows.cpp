@@ -2,8 +2,7 @@
 // capture. "echo": for each 4 bytes that come on its standard input, writes "got:" and them into
 // the handle sent along with them and answers "done" on the channel; ends when the channel
 // ends. "say TEXT": writes TEXT to its standard output through the C runtime and ends.
-#include "platform/captured_output.h"
-#include "platform/message_channel.h"
+#include "channel_peer_windows.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,16 +14,5 @@ int main(int argc, char** argv) {
     }
     if (argc != 2 || std::strcmp(argv[1], "echo") != 0)
         return 2;
-    const SystemHandle channel = StandardInputHandle();
-    for (;;) {
-        const Received command = ReceiveFromChannel(channel, 4);
-        if (command.bytes.isEmpty())
-            return 0;
-        if (command.handle == NoHandle)
-            return 3;
-        WriteToCapture(command.handle, "got:" + command.bytes);
-        CloseSystemHandle(command.handle);
-        if (SendOnChannel(channel, "done\n") != 0)
-            return 4;
-    }
+    return EchoOnChannel(StandardInputHandle());
 }

@@ -1,11 +1,28 @@
 #pragma once
 
+#include "platform/captured_output.h"
 #include "platform/message_channel.h"
 #include "platform/process_launcher.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <utility>
+
+// For each 4 bytes that come on channel, writes "got:" and them into the handle sent along with
+// them and answers "done" on the channel, until the channel ends; the exit code.
+inline int EchoOnChannel(SystemHandle channel) {
+    for (;;) {
+        const Received command = ReceiveFromChannel(channel, 4);
+        if (command.bytes.isEmpty())
+            return 0;
+        if (command.handle == NoHandle)
+            return 3;
+        WriteToCapture(command.handle, "got:" + command.bytes);
+        CloseSystemHandle(command.handle);
+        if (SendOnChannel(channel, "done\n") != 0)
+            return 4;
+    }
+}
 
 // channel_peer.exe, built beside the tests.
 inline QString PeerProgram() {
