@@ -19,8 +19,9 @@ struct ChannelPair {
 ChannelPair OpenChannelPair();
 
 // Sends all of bytes, with handle (when not NoHandle) passed along with the first of them to
-// receiver, the program at the channel's other end; blocks until sent. Answers 0, or the
-// system's error number, as when the other end is gone.
+// receiver, the program at the channel's other end (this program when there is none); the
+// receiver gets a handle of its own. Blocks until sent. Answers 0, or the system's error number,
+// as when the other end is gone.
 int SendOnChannel(SystemHandle channel, const QByteArray& bytes, SystemHandle handle = NoHandle,
                   const ChildProcess* receiver = nullptr);
 
