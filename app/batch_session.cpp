@@ -3,21 +3,25 @@
 #include "app/titles.h"
 #include "platform/dbus_desktop_session.h"
 #include "platform/settings_store.h"
+#include "platform/user_desktop_session.h"
 
 #include <QApplication>
 #include <utility>
 
+namespace {
+SessionIdentity ProgramIdentity() {
+    return {ShortTitleOf(ProductTitle), QStringLiteral("reelwright-converter"), DesktopEntryId};
+}
+} // namespace
+
 std::shared_ptr<DesktopSession> ProgramDesktopSession(std::function<QDBusConnection()> systemBus,
                                                       std::function<QDBusConnection()> sessionBus) {
-    return std::make_shared<DBusDesktopSession>(
-        SessionIdentity{ShortTitleOf(ProductTitle), QStringLiteral("reelwright-converter"),
-                        DesktopEntryId},
-        std::move(systemBus), std::move(sessionBus));
+    return std::make_shared<DBusDesktopSession>(ProgramIdentity(), std::move(systemBus),
+                                                std::move(sessionBus));
 }
 
 std::shared_ptr<DesktopSession> UserDesktopSession() {
-    return ProgramDesktopSession([] { return QDBusConnection::systemBus(); },
-                                 [] { return QDBusConnection::sessionBus(); });
+    return OpenUserDesktopSession(ProgramIdentity());
 }
 
 void AskForAttention(QWidget* window) {

@@ -2,10 +2,11 @@
 
 #include "convert/job_supervisor.h"
 #include "platform/captured_output.h"
+#include "platform/channel_watch.h"
 #include "platform/message_channel.h"
 #include "platform/process_launcher.h"
+#include "platform/program_copy.h"
 
-#include <QSocketNotifier>
 #include <QtEndian>
 #include <condition_variable>
 #include <mutex>
@@ -36,19 +37,19 @@ JobServer::JobServer() = default;
 JobServer::~JobServer() {
     // The server sees its side close, lets the running jobs finish and ends.
     m_watch.reset();
-    CloseDescriptor(m_channel);
+    CloseChannel(m_channel);
 }
 
 int JobServer::run(const JobCommand& command, const CapturedOutput& output, EndCall ended) {
     // A server that has gone since the last job is replaced once.
     for (int attempt = 0;; ++attempt) {
-        if (m_channel < 0) {
+        if (m_channel == NoHandle) {
             if (const int error = start())
                 return error;
         }
         const quint64 id = m_nextId++;
-        const int error =
-            SendOnChannel(m_channel, Frame(EncodeJobCommand(id, command)), output.descriptor());
+        const int error = SendOnChannel(m_channel, Frame(EncodeJobCommand(id, command)),
+                                        output.handle(), m_process.get());
         if (error == 0) {
             m_waiting.emplace(id, std::move(ended));
             return 0;
@@ -63,19 +64,15 @@ int JobServer::start() {
     const ChannelPair channel = OpenChannelPair();
     if (channel.error != 0)
         return channel.error;
-    StartResult started =
-        ChildProcess::startCopy([] { ServeJobs(StandardInputDescriptor); },
-                                {.ownProcessGroup = true, .input = channel.theirs});
-    CloseDescriptor(channel.theirs);
+    StartResult started = StartProgramCopy(ServeJobsOnInput, channel.theirs);
+    CloseChannel(channel.theirs);
     if (!started.process) {
-        CloseDescriptor(channel.ours);
+        CloseChannel(channel.ours);
         return started.error;
     }
     m_process = std::move(started.process);
     m_channel = channel.ours;
-    m_watch = std::make_unique<QSocketNotifier>(m_channel, QSocketNotifier::Read);
-    QObject::connect(m_watch.get(), &QSocketNotifier::activated, &m_context,
-                     [this] { readChannel(); });
+    m_watch = std::make_unique<ChannelWatch>(m_channel, [this] { readChannel(); });
     return 0;
 }
 
@@ -98,8 +95,8 @@ void JobServer::readChannel() {
 
 void JobServer::serverGone() {
     m_watch.reset();
-    CloseDescriptor(m_channel);
-    m_channel = -1;
+    CloseChannel(m_channel);
+    m_channel = NoHandle;
     m_arrived.clear();
     // Its side of the channel closes only as it ends, so this wait is short.
     const RunOutcome end = OutcomeOf(m_process->waitForEnd());
@@ -111,15 +108,20 @@ void JobServer::serverGone() {
 
 namespace {
 // One job in the server: runs it, puts its report at the end of its output and tells its end.
-void ServeJob(int channel, std::mutex& telling, quint64 id, const JobCommand& command, int output) {
+void ServeJob(SystemHandle channel, std::mutex& telling, quint64 id, const JobCommand& command,
+              SystemHandle output) {
     WriteToCapture(output, ReportLine(RunJob(command, output)));
-    CloseDescriptor(output);
+    CloseSystemHandle(output);
     const std::lock_guard hold(telling);
     SendOnChannel(channel, EndNotice(id));
 }
 } // namespace
 
-void ServeJobs(int channel) {
+void ServeJobsOnInput() {
+    ServeJobs(StandardInputHandle());
+}
+
+void ServeJobs(SystemHandle channel) {
     KeepRunningThroughStopSignals();
     std::mutex lock;
     std::condition_variable jobEnded;
@@ -134,17 +136,17 @@ void ServeJobs(int channel) {
         auto decoded = DecodeJobCommand(body.bytes);
         if (!decoded) {
             // Out of step with the program: nothing further can be read right.
-            CloseDescriptor(length.descriptor);
+            CloseSystemHandle(length.handle);
             break;
         }
         const quint64 id = decoded->first;
-        if (length.descriptor < 0) {
+        if (length.handle == NoHandle) {
             // With nowhere to put its report the job is not run; the program removes its files.
             const std::lock_guard hold(lock);
             SendOnChannel(channel, EndNotice(id));
             continue;
         }
-        auto job = [&, id, command = std::move(decoded->second), output = length.descriptor] {
+        auto job = [&, id, command = std::move(decoded->second), output = length.handle] {
             ServeJob(channel, lock, id, command, output);
             const std::lock_guard ending(lock);
             --running;

@@ -2,17 +2,17 @@
 
 #include "convert/job_command.h"
 #include "convert/run_outcome.h"
+#include "platform/system_handle.h"
 
 #include <QByteArray>
-#include <QObject>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 class CapturedOutput;
+class ChannelWatch;
 class ChildProcess;
-class QSocketNotifier;
 
 // The process that runs a run's jobs: started once, as a copy of this one, and sent each job's
 // command. It runs every job on a thread of its own to the job's end, whatever becomes of the
@@ -43,9 +43,8 @@ private:
     void serverGone();
 
     std::unique_ptr<ChildProcess> m_process;
-    int m_channel = -1;
-    std::unique_ptr<QSocketNotifier> m_watch;
-    QObject m_context;
+    SystemHandle m_channel = NoHandle;
+    std::unique_ptr<ChannelWatch> m_watch;
     QByteArray m_arrived;
     quint64 m_nextId = 1;
     std::map<quint64, EndCall> m_waiting;
@@ -53,4 +52,7 @@ private:
 
 // The server's side, in the copy: runs the jobs whose commands come on channel until the
 // program closes it, then waits for the jobs still running.
-void ServeJobs(int channel);
+void ServeJobs(SystemHandle channel);
+// The same on the copy's standard input, where the program puts the channel's other end. A copy
+// started as a program of its own (StartedAsProgramCopy) runs this from main().
+void ServeJobsOnInput();

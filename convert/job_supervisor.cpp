@@ -47,8 +47,8 @@ RunOutcome RunToEnd(const QString& program, const QStringList& arguments,
     return OutcomeOf(started.process->waitForEnd());
 }
 
-StartOptions EncoderOptions(const JobCommand& command, int output) {
-    return {.ownProcessGroup = true, .output = command.shareProgress ? output : -1};
+StartOptions EncoderOptions(const JobCommand& command, SystemHandle output) {
+    return {.ownProcessGroup = true, .output = command.shareProgress ? output : NoHandle};
 }
 
 // True when the encoder's output holds sound. An encoder that cannot make out the sound it is
@@ -61,7 +61,7 @@ bool SoundWritten(const JobCommand& command) {
 // the pipe, so that the job takes hardly longer than the slower of the two. The encoder's
 // outcome; nothing when the sound could not be decoded, or the encoder could not read it, and
 // the encoder must run on its own.
-std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, int output,
+std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, SystemHandle output,
                                            const NamedPipe& pipe, bool& decoded) {
     StartResult encoder =
         StartRetrying(command.encoder, command.encoderArguments, EncoderOptions(command, output));
@@ -98,7 +98,7 @@ std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, int output
 }
 
 // Runs the encoder, with the decoded sound when the command has it decoded.
-RunOutcome RunEncoder(const JobCommand& command, int output, bool& soundDecoded) {
+RunOutcome RunEncoder(const JobCommand& command, SystemHandle output, bool& soundDecoded) {
     std::optional<RunOutcome> encoded;
     const QStringList* arguments = &command.plainEncoderArguments;
     if (!command.sound.isEmpty()) {
@@ -135,7 +135,7 @@ WrittenFile CheckWritten(const QString& partial, int& readError) {
     return readError != 0 ? WrittenFile::Unreadable : WrittenFile::Incomplete;
 }
 
-JobReport RunJob(const JobCommand& command, int output) {
+JobReport RunJob(const JobCommand& command, SystemHandle output) {
     JobReport report;
     // The encoder reads the copied picture: without it the AVI would be out of step, so it
     // does not run.

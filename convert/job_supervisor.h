@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/job_command.h"
+#include "platform/system_handle.h"
 
 #include <QStringList>
 
@@ -8,9 +9,9 @@
 // reads what it decodes (or before it, where no pipe can stand beside the output), then the
 // check of what the encoder wrote, which takes the final name when whole and is removed
 // otherwise. When the sound cannot be decoded the encoder runs alone on the source. The sound's
-// pipe or file is removed at the end. The encoder's output goes to output (a descriptor) when
-// the command shares it.
-JobReport RunJob(const JobCommand& command, int output = -1);
+// pipe or file is removed at the end. The encoder's output goes to output when the command
+// shares it.
+JobReport RunJob(const JobCommand& command, SystemHandle output = NoHandle);
 
 // Checks the file the encoder wrote at partial: Whole only for a whole AVI.
 WrittenFile CheckWritten(const QString& partial, int& readError);

@@ -8,26 +8,27 @@
 
 CapturedOutput CapturedOutput::create() {
     CapturedOutput capture;
-    capture.m_descriptor = ::memfd_create("program-output", MFD_CLOEXEC);
-    if (capture.m_descriptor < 0)
+    const int descriptor = ::memfd_create("program-output", MFD_CLOEXEC);
+    if (descriptor < 0)
         capture.m_error = errno;
+    else
+        capture.m_handle = descriptor;
     return capture;
 }
 
 CapturedOutput::~CapturedOutput() {
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
+    CloseSystemHandle(m_handle);
 }
 
 CapturedOutput::CapturedOutput(CapturedOutput&& other) noexcept
-    : m_descriptor(std::exchange(other.m_descriptor, -1)), m_error(other.m_error),
+    : m_handle(std::exchange(other.m_handle, NoHandle)), m_error(other.m_error),
       m_read(other.m_read) {}
 
 CapturedOutput& CapturedOutput::operator=(CapturedOutput&& other) noexcept {
     if (this != &other) {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-        m_descriptor = std::exchange(other.m_descriptor, -1);
+        if (m_handle != NoHandle)
+            CloseSystemHandle(m_handle);
+        m_handle = std::exchange(other.m_handle, NoHandle);
         m_error = other.m_error;
         m_read = other.m_read;
     }
@@ -36,13 +37,13 @@ CapturedOutput& CapturedOutput::operator=(CapturedOutput&& other) noexcept {
 
 QByteArray CapturedOutput::read() {
     QByteArray text;
-    if (m_descriptor < 0)
+    if (m_handle == NoHandle)
         return text;
     // The writers write at the offset they share with our descriptor; we read at our own.
     const off_t readBefore = m_read;
     char chunk[16384];
     for (;;) {
-        const ssize_t count = ::pread(m_descriptor, chunk, sizeof chunk, m_read);
+        const ssize_t count = ::pread(static_cast<int>(m_handle), chunk, sizeof chunk, m_read);
         if (count > 0) {
             text.append(chunk, count);
             m_read += count;
@@ -53,14 +54,14 @@ QByteArray CapturedOutput::read() {
         break;
     }
     if (!text.isEmpty())
-        ::fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, readBefore,
-                    m_read - readBefore);
+        ::fallocate(static_cast<int>(m_handle), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
+                    readBefore, m_read - readBefore);
     return text;
 }
 
-void WriteToCapture(int descriptor, const QByteArray& bytes) {
+void WriteToCapture(SystemHandle handle, const QByteArray& bytes) {
     for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t count = ::write(descriptor, bytes.constData() + written,
+        const ssize_t count = ::write(static_cast<int>(handle), bytes.constData() + written,
                                       static_cast<size_t>(bytes.size() - written));
         if (count < 0 && errno == EINTR)
             continue;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/system_handle.h"
+
 #include <QByteArray>
 
-// Output captured in a file in memory, not a pipe: a pipe breaks when we are gone and the
-// writer's next write would end it, while a writer must run to its own end whatever becomes of
-// us. The writers share its descriptor; we read at an offset of our own.
+// Output captured in a file, not a pipe: a pipe breaks when we are gone and the writer's next
+// write would end it, while a writer must run to its own end whatever becomes of us. The file
+// lives in memory where the system allows (a temporary file the system keeps in its cache
+// otherwise) and goes with the last of its handles. The writers share its handle and add to its
+// end; we read at an offset of our own.
 class CapturedOutput {
 public:
     // No capture.
@@ -17,21 +21,21 @@ public:
     CapturedOutput(const CapturedOutput&) = delete;
     CapturedOutput& operator=(const CapturedOutput&) = delete;
 
-    bool valid() const { return m_descriptor >= 0; }
+    bool valid() const { return m_handle != NoHandle; }
     // Why the capture could not be made, when it is not valid.
     int error() const { return m_error; }
-    // What a writer writes to; closed on running another program.
-    int descriptor() const { return m_descriptor; }
+    // What a writer writes to; not inherited by another program unless given to it.
+    SystemHandle handle() const { return m_handle; }
 
     // What has been written since the last call, without waiting. Memory for what has been read
-    // is given back.
+    // is given back where the system lets a capture do so.
     QByteArray read();
 
 private:
-    int m_descriptor = -1;
+    SystemHandle m_handle = NoHandle;
     int m_error = 0;
     qint64 m_read = 0;
 };
 
-// Adds bytes to the end of the capture whose descriptor a writer was given.
-void WriteToCapture(int descriptor, const QByteArray& bytes);
+// Adds bytes to the end of the capture whose handle a writer was given.
+void WriteToCapture(SystemHandle handle, const QByteArray& bytes);

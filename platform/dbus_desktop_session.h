@@ -7,17 +7,6 @@
 #include <functional>
 #include <optional>
 
-// How the program names itself to the session.
-struct SessionIdentity {
-    // Shown with a notification, and given to logind as the one who holds the lock.
-    QString name;
-    // The icon's name in the icon theme.
-    QString icon;
-    // The desktop entry's id without ".desktop", which lets the desktop group the notification
-    // with the program.
-    QString desktopEntry;
-};
-
 // The desktop session over D-Bus. Sleep is held off by logind's "sleep" lock in block mode on
 // the system bus: it works on every desktop that runs on systemd, where the desktop portal's
 // lock depends on a desktop that implements it, and logind grants it to the user of an active

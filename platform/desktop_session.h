@@ -2,6 +2,17 @@
 
 #include <QString>
 
+// How the program names itself to the session.
+struct SessionIdentity {
+    // Shown with a notification, and given as the one who holds the system awake.
+    QString name;
+    // The icon's name in the icon theme.
+    QString icon;
+    // The desktop entry's id without ".desktop", which lets the desktop group the notification
+    // with the program.
+    QString desktopEntry;
+};
+
 // What the window asks of the user's desktop session around a long piece of work. Every request
 // goes out without waiting for an answer; where there is no bus or no service to take it,
 // nothing happens and nothing is said.

@@ -14,11 +14,12 @@ constexpr std::chrono::milliseconds StatusPollInterval{20};
 
 void WaitForFirstEnd(ChildProcess& one, ChildProcess& other) {
     while (one.readStatus().running() && other.readStatus().running()) {
-        if (one.endDescriptor() < 0 || other.endDescriptor() < 0) {
+        if (one.endHandle() == NoHandle || other.endHandle() == NoHandle) {
             std::this_thread::sleep_for(StatusPollInterval);
             continue;
         }
-        pollfd ends[2] = {{one.endDescriptor(), POLLIN, 0}, {other.endDescriptor(), POLLIN, 0}};
+        pollfd ends[2] = {{static_cast<int>(one.endHandle()), POLLIN, 0},
+                          {static_cast<int>(other.endHandle()), POLLIN, 0}};
         while (::poll(ends, 2, -1) < 0 && errno == EINTR) {
         }
     }

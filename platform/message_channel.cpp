@@ -5,6 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+SystemHandle StandardInputHandle() {
+    return STDIN_FILENO;
+}
+
 ChannelPair OpenChannelPair() {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -12,7 +16,10 @@ ChannelPair OpenChannelPair() {
     return {ends[0], ends[1], 0};
 }
 
-int SendOnChannel(int channel, const QByteArray& bytes, int descriptor) {
+// The descriptor travels with the bytes and the system gives the receiver its own copy.
+int SendOnChannel(SystemHandle channel, const QByteArray& bytes, SystemHandle handle,
+                  const ChildProcess*) {
+    const int descriptor = static_cast<int>(handle);
     qsizetype sent = 0;
     while (sent < bytes.size()) {
         iovec piece{const_cast<char*>(bytes.constData() + sent),
@@ -32,7 +39,7 @@ int SendOnChannel(int channel, const QByteArray& bytes, int descriptor) {
             std::memcpy(CMSG_DATA(header), &descriptor, sizeof(int));
         }
         // No signal when the other end is gone: that is an answer, not a reason to end.
-        const ssize_t count = ::sendmsg(channel, &message, MSG_NOSIGNAL);
+        const ssize_t count = ::sendmsg(static_cast<int>(channel), &message, MSG_NOSIGNAL);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -42,7 +49,7 @@ int SendOnChannel(int channel, const QByteArray& bytes, int descriptor) {
     return 0;
 }
 
-Received ReceiveFromChannel(int channel, qsizetype count) {
+Received ReceiveFromChannel(SystemHandle channel, qsizetype count) {
     Received received;
     QByteArray bytes(count, Qt::Uninitialized);
     qsizetype got = 0;
@@ -54,12 +61,11 @@ Received ReceiveFromChannel(int channel, qsizetype count) {
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
         message.msg_control = control;
         message.msg_controllen = sizeof control;
-        const ssize_t read = ::recvmsg(channel, &message, MSG_CMSG_CLOEXEC);
+        const ssize_t read = ::recvmsg(static_cast<int>(channel), &message, MSG_CMSG_CLOEXEC);
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0) {
-            if (received.descriptor >= 0)
-                ::close(received.descriptor);
+            CloseSystemHandle(received.handle);
             return {};
         }
         for (cmsghdr* header = CMSG_FIRSTHDR(&message); header;
@@ -67,9 +73,8 @@ Received ReceiveFromChannel(int channel, qsizetype count) {
             if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS) {
                 int descriptor = -1;
                 std::memcpy(&descriptor, CMSG_DATA(header), sizeof(int));
-                if (received.descriptor >= 0)
-                    ::close(received.descriptor);
-                received.descriptor = descriptor;
+                CloseSystemHandle(received.handle);
+                received.handle = descriptor;
             }
         }
         got += read;
@@ -78,11 +83,11 @@ Received ReceiveFromChannel(int channel, qsizetype count) {
     return received;
 }
 
-QByteArray ReadArrived(int channel, bool& ended) {
+QByteArray ReadArrived(SystemHandle channel, bool& ended) {
     QByteArray arrived;
     char chunk[4096];
     for (;;) {
-        const ssize_t count = ::recv(channel, chunk, sizeof chunk, MSG_DONTWAIT);
+        const ssize_t count = ::recv(static_cast<int>(channel), chunk, sizeof chunk, MSG_DONTWAIT);
         if (count > 0) {
             arrived.append(chunk, count);
             continue;
@@ -95,7 +100,6 @@ QByteArray ReadArrived(int channel, bool& ended) {
     }
 }
 
-void CloseDescriptor(int descriptor) {
-    if (descriptor >= 0)
-        ::close(descriptor);
+void CloseChannel(SystemHandle channel) {
+    CloseSystemHandle(channel);
 }

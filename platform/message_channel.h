@@ -1,32 +1,40 @@
 #pragma once
 
+#include "platform/system_handle.h"
+
 #include <QByteArray>
 
-// The descriptor a copy started with a channel as its input reads that channel on.
-constexpr int StandardInputDescriptor = 0;
+class ChildProcess;
 
-// Two connected ends of a local stream socket, both closed on running another program; error
-// is the system's error number when they could not be made.
+// What a copy started with a channel as its standard input reads that channel on.
+SystemHandle StandardInputHandle();
+
+// Two connected ends of a channel that carries bytes both ways, neither inherited by another
+// program unless given to it; error is the system's error number when they could not be made.
 struct ChannelPair {
-    int ours = -1;
-    int theirs = -1;
+    SystemHandle ours = NoHandle;
+    SystemHandle theirs = NoHandle;
     int error = 0;
 };
 ChannelPair OpenChannelPair();
 
-// Sends all of bytes, with descriptor (when not -1) passed along with the first of them;
-// blocks until sent. Answers 0, or the system's error number, as when the other end is gone.
-int SendOnChannel(int channel, const QByteArray& bytes, int descriptor = -1);
+// Sends all of bytes, with handle (when not NoHandle) passed along with the first of them to
+// receiver, the program at the channel's other end (this program when there is none); the
+// receiver gets a handle of its own. Blocks until sent. Answers 0, or the system's error number,
+// as when the other end is gone.
+int SendOnChannel(SystemHandle channel, const QByteArray& bytes, SystemHandle handle = NoHandle,
+                  const ChildProcess* receiver = nullptr);
 
-// Exactly count bytes, waiting for them, with the descriptor sent along with them (or -1);
+// Exactly count bytes, waiting for them, with the handle sent along with them (or NoHandle);
 // bytes is empty when the other end closed first or the channel failed.
 struct Received {
     QByteArray bytes;
-    int descriptor = -1;
+    SystemHandle handle = NoHandle;
 };
-Received ReceiveFromChannel(int channel, qsizetype count);
+Received ReceiveFromChannel(SystemHandle channel, qsizetype count);
 
 // What has arrived, without waiting; ended is set once the other end has closed.
-QByteArray ReadArrived(int channel, bool& ended);
+QByteArray ReadArrived(SystemHandle channel, bool& ended);
 
-void CloseDescriptor(int descriptor);
+// Closes an end of a channel, and lets go of whatever came on it and was not read.
+void CloseChannel(SystemHandle channel);

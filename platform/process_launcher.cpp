@@ -81,7 +81,9 @@ struct SpawnSettings {
 
     // Standard input from input, or /dev/null when it is -1; standard output on output, or on
     // /dev/null when it is -1; standard error on /dev/null; and no other file of ours.
-    void routeStandardFiles(int input, int output) {
+    void routeStandardFiles(SystemHandle inputHandle, SystemHandle outputHandle) {
+        const int input = static_cast<int>(inputHandle);
+        const int output = static_cast<int>(outputHandle);
         if (input >= 0)
             posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
         else
@@ -172,8 +174,9 @@ StartResult ChildProcess::startCopy(const std::function<void()>& body,
         if (options.ownProcessGroup)
             ::setpgid(0, 0);
         const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        ::dup2(options.input >= 0 ? options.input : nothing, STDIN_FILENO);
-        ::dup2(options.output >= 0 ? options.output : nothing, STDOUT_FILENO);
+        ::dup2(options.input != NoHandle ? static_cast<int>(options.input) : nothing, STDIN_FILENO);
+        ::dup2(options.output != NoHandle ? static_cast<int>(options.output) : nothing,
+               STDOUT_FILENO);
         ::dup2(nothing, STDERR_FILENO);
         // Nothing of ours is held on to by the copy, such as the window system connection,
         // which must close when the window's process ends.
@@ -202,6 +205,10 @@ ChildProcess::~ChildProcess() {
         }
         CollectEndedChildren();
     }
+}
+
+SystemHandle ChildProcess::endHandle() const {
+    return m_pidfd >= 0 ? m_pidfd : NoHandle;
 }
 
 ProcessStatus ChildProcess::readStatus() {

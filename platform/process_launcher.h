@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system_handle.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,10 +35,10 @@ struct StartOptions {
     // Starts the program in a process group of its own, so that an interrupt typed at the
     // terminal reaches only us and we decide what becomes of the program.
     bool ownProcessGroup = false;
-    // Gives the program this descriptor as its standard output, such as a capture's.
-    int output = -1;
-    // Gives the program this descriptor as its standard input in place of /dev/null.
-    int input = -1;
+    // Gives the program this handle as its standard output, such as a capture's.
+    SystemHandle output = NoHandle;
+    // Gives the program this handle as its standard input in place of the null device.
+    SystemHandle input = NoHandle;
 };
 
 // One program started from an argument list, never through a shell. Its standard input,
@@ -49,7 +51,8 @@ public:
                              const StartOptions& options = {});
     // Runs body in a copy of this process that does nothing else; options apply as to a
     // program. The copy holds no file of ours but those the options give it, runs on when we
-    // end, and ends when body returns.
+    // end, and ends when body returns. Linux only: platform/program_copy.h starts a copy on
+    // every system.
     static StartResult startCopy(const std::function<void()>& body,
                                  const StartOptions& options = {});
 
@@ -58,8 +61,9 @@ public:
     ~ChildProcess();
 
     pid_t pid() const { return m_pid; }
-    // Becomes readable when the program ends; -1 when the system offers no such descriptor.
-    int endDescriptor() const { return m_pidfd; }
+    // Becomes ready when the program ends (readable, or signalled, as the system has it);
+    // NoHandle when the system offers none. On Windows it is the process's own handle.
+    SystemHandle endHandle() const;
 
     // Reads the exit status without waiting. Once the end has been seen it stays known.
     ProcessStatus readStatus();

@@ -2,7 +2,6 @@
 #include "platform/windows_command_line.h"
 
 #include <QDir>
-#include <io.h>
 #include <vector>
 #include <windows.h>
 
@@ -11,10 +10,10 @@ namespace {
 // copies, closed on every way out of start().
 class StandardHandles {
 public:
-    StandardHandles(int input, int output) {
+    StandardHandles(SystemHandle input, SystemHandle output) {
         m_handles[0] = Inheritable(input, GENERIC_READ);
         m_handles[1] = Inheritable(output, GENERIC_WRITE);
-        m_handles[2] = Inheritable(-1, GENERIC_WRITE);
+        m_handles[2] = Inheritable(NoHandle, GENERIC_WRITE);
     }
     ~StandardHandles() {
         for (HANDLE handle : m_handles) {
@@ -39,18 +38,16 @@ public:
     static constexpr size_t count = 3;
 
 private:
-    // A copy of the handle behind a C runtime descriptor, or of the null device when it is -1.
-    static HANDLE Inheritable(int descriptor, DWORD access) {
-        if (descriptor < 0) {
+    // An inheritable copy of handle, or the null device when there is none.
+    static HANDLE Inheritable(SystemHandle handle, DWORD access) {
+        if (handle == NoHandle) {
             SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
             return ::CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                  OPEN_EXISTING, 0, nullptr);
         }
-        const auto source = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
         HANDLE copy = INVALID_HANDLE_VALUE;
-        if (source == INVALID_HANDLE_VALUE ||
-            !::DuplicateHandle(::GetCurrentProcess(), source, ::GetCurrentProcess(), &copy, 0, TRUE,
-                               DUPLICATE_SAME_ACCESS))
+        if (!::DuplicateHandle(::GetCurrentProcess(), reinterpret_cast<HANDLE>(handle),
+                               ::GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
             return INVALID_HANDLE_VALUE;
         return copy;
     }
@@ -135,6 +132,10 @@ ChildProcess::~ChildProcess() {
     ::CloseHandle(m_handle);
 }
 
+SystemHandle ChildProcess::endHandle() const {
+    return reinterpret_cast<SystemHandle>(m_handle);
+}
+
 ProcessStatus ChildProcess::readStatus() {
     if (!m_status.running())
         return m_status;
@@ -159,6 +160,15 @@ ProcessStatus ChildProcess::waitForEnd() {
     else
         m_status = {ProcessStatus::State::Exited, static_cast<int>(code)};
     return m_status;
+}
+
+// A program started from here runs in a process group of its own without a console: no
+// console's Ctrl+C, Ctrl+Break or closing reaches it, so there is nothing to turn away.
+void KeepRunningThroughStopSignals() {}
+
+// Programs on Windows end with an exit code, never by a signal.
+QString SignalText(int signal) {
+    return QStringLiteral("signal %1").arg(signal);
 }
 
 bool LacksResource(int startError) {

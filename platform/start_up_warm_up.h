@@ -9,7 +9,8 @@
 // - the connection to the session bus, which Qt's accessibility bridge opens as soon as a
 //   control has a text, and which would otherwise hold up the window for as long as it takes
 //   (where no bus runs, that is the bus library trying to launch one).
-// Construct it in the main thread before anything else of Qt's runs.
+// A system with neither, as Windows, has nothing to make ready. Construct it in the main thread
+// before anything else of Qt's runs.
 class StartUpWarmUp {
 public:
     StartUpWarmUp();

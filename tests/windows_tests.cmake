@@ -3,10 +3,16 @@
 set(REEL_WINDOWS_TESTS
     common/test_error_report
     common/test_path_helpers
+    platform/test_captured_output_windows
+    platform/test_channel_watch
     platform/test_file_operations_windows
     platform/test_file_reader
     platform/test_file_system_windows
+    platform/test_first_end_windows
+    platform/test_message_channel_windows
+    platform/test_named_pipe_windows
     platform/test_process_launcher_windows
+    platform/test_program_copy_windows
     platform/test_settings_store
     platform/test_settings_store_windows
     platform/test_standard_output_windows
@@ -31,6 +37,11 @@ target_link_libraries(output_writer PRIVATE reel_platform)
 target_link_options(output_writer PRIVATE -municode)
 set_target_properties(output_writer PROPERTIES AUTOMOC OFF)
 reel_warnings(output_writer)
+
+# The other end of a test's channel, and a writer of a capture.
+add_executable(channel_peer platform/channel_peer_windows.cpp)
+target_link_libraries(channel_peer PRIVATE reel_platform)
+reel_warnings(channel_peer)
 
 # A folder and a symbolic link to it, made here because Wine cannot make links itself; a system
 # that lets nobody make links leaves the link out and the test that uses it skips.
@@ -57,7 +68,7 @@ foreach(test ${REEL_WINDOWS_TESTS})
     get_filename_component(name ${test} NAME)
     add_executable(${name} ${test}.cpp)
     target_link_libraries(${name} PRIVATE reel_test_support)
-    add_dependencies(${name} reel_test_dlls argument_echo output_writer)
+    add_dependencies(${name} reel_test_dlls argument_echo channel_peer output_writer)
     reel_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)

@@ -72,7 +72,7 @@ private slots:
                                           (holdsOurs ? " holds ours" : " holds nothing of ours");
                 WriteToCapture(STDOUT_FILENO, answer);
             },
-            {.ownProcessGroup = true, .output = output.descriptor()});
+            {.ownProcessGroup = true, .output = output.handle()});
         QVERIFY(started.process);
         const ProcessStatus status = started.process->waitForEnd();
         QCOMPARE(int(status.state), int(ProcessStatus::State::Exited));
@@ -232,7 +232,7 @@ private slots:
             "[ $i = 2999 ] && read x < '" +
                 gate.toUtf8() + "'; i=$((i+1)); done; echo >&2 'error stream'; printf 'last\\n'");
         CapturedOutput capture = CapturedOutput::create();
-        StartResult started = ChildProcess::start(program, {}, {.output = capture.descriptor()});
+        StartResult started = ChildProcess::start(program, {}, {.output = capture.handle()});
         QVERIFY(started.process);
         ChildProcess& child = *started.process;
         QByteArray output;
@@ -271,7 +271,7 @@ private slots:
         {
             CapturedOutput capture = CapturedOutput::create();
             StartResult started = ChildProcess::start(
-                program, {}, {.ownProcessGroup = true, .output = capture.descriptor()});
+                program, {}, {.ownProcessGroup = true, .output = capture.handle()});
             QVERIFY(started.process);
         }
         QFile release(gate);

@@ -1,0 +1,50 @@
+#include "channel_peer_windows.h"
+#include "platform/captured_output.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+// The capture files in the temporary folder.
+qsizetype CaptureFiles() {
+    return QDir::temp().entryList({QStringLiteral("program-output-*")}, QDir::Files).size();
+}
+} // namespace
+
+class TestCapturedOutputWindows : public QObject {
+    Q_OBJECT
+private slots:
+    // What we and a started program write comes to the end, in order, and each read gives what
+    // is new since the last.
+    void readsWhatEveryWriterAdds() {
+        CapturedOutput capture = CapturedOutput::create();
+        QVERIFY2(capture.valid(), qPrintable(QString::number(capture.error())));
+        WriteToCapture(capture.handle(), "one ");
+        QCOMPARE(capture.read(), QByteArray("one "));
+        QCOMPARE(capture.read(), QByteArray());
+
+        StartResult writer =
+            ChildProcess::start(PeerProgram(), {"say", "two "}, {.output = capture.handle()});
+        QVERIFY2(writer.process, qPrintable(QString::number(writer.error)));
+        QCOMPARE(writer.process->waitForEnd().number, 0);
+        WriteToCapture(capture.handle(), "three");
+        QCOMPARE(capture.read(), QByteArray("two three"));
+    }
+
+    // Nothing is left behind: the file goes with the last handle to it.
+    void theFileGoesWithTheCapture() {
+        const qsizetype before = CaptureFiles();
+        {
+            CapturedOutput capture = CapturedOutput::create();
+            QVERIFY(capture.valid());
+            QCOMPARE(CaptureFiles(), before + 1);
+            CapturedOutput moved = std::move(capture);
+            QVERIFY(!capture.valid());
+            QVERIFY(moved.valid());
+        }
+        QCOMPARE(CaptureFiles(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCapturedOutputWindows)
+#include "test_captured_output_windows.moc"
