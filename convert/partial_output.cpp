@@ -2,7 +2,6 @@
 
 #include "platform/file_operations.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 namespace {
@@ -18,10 +17,10 @@ QString RandomLettersText() {
     return text;
 }
 
-// The longest start of name whose encoded bytes fit in bytes, cut between characters.
-QString FittingStart(const QString& name, qsizetype bytes) {
+// The longest start of name that fits in a name of length, cut between characters.
+QString FittingStart(const QString& name, qsizetype length) {
     QString start = name;
-    while (!start.isEmpty() && QFile::encodeName(start).size() > bytes) {
+    while (!start.isEmpty() && FileNameLength(start) > length) {
         start.chop(1);
         if (!start.isEmpty() && start.back().isHighSurrogate())
             start.chop(1);
@@ -35,8 +34,7 @@ QString PartialName(const QString& output, const QString& marker) {
     const QString folder = output.left(slash + 1);
     const QString name = output.mid(slash + 1);
     const QString ending = QLatin1Char('.') + marker;
-    return folder + FittingStart(name, MaxFileNameBytes - QFile::encodeName(ending).size()) +
-           ending;
+    return folder + FittingStart(name, MaxFileNameLength - FileNameLength(ending)) + ending;
 }
 
 PartialOutput CreatePartialOutput(const QString& output) {

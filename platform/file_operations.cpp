@@ -53,6 +53,10 @@ std::optional<qint64> FreeBytes(const QString& path) {
     return static_cast<qint64>(file_system.f_bavail) * static_cast<qint64>(file_system.f_frsize);
 }
 
+qsizetype FileNameLength(const QString& name) {
+    return QFile::encodeName(name).size();
+}
+
 QString SystemErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }

@@ -22,7 +22,10 @@ int ReadError(const QString& path);
 int FolderWriteError(const QString& folder);
 // The bytes that may still be written on the file system holding path; nothing when unknown.
 std::optional<qint64> FreeBytes(const QString& path);
-// The longest file name the file systems we run on take, in bytes of the file system's encoding.
-inline constexpr int MaxFileNameBytes = 255;
+// How long a file name is as the file systems we run on count it: in bytes of the name's
+// encoding on Linux, in UTF-16 code units on Windows. The longest they take is
+// MaxFileNameLength.
+qsizetype FileNameLength(const QString& name);
+inline constexpr int MaxFileNameLength = 255;
 // The system's sentence for an error number.
 QString SystemErrorText(int error);

@@ -90,6 +90,10 @@ std::optional<qint64> FreeBytes(const QString& path) {
     return static_cast<qint64>(available.QuadPart);
 }
 
+qsizetype FileNameLength(const QString& name) {
+    return name.size();
+}
+
 QString SystemErrorText(int error) {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(

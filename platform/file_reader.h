@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/system_handle.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QtGlobal>
 
 // A regular file opened for reading at any offset, each read one call to the system and none to
 // move about first: the media checks read a chunk header at a time across a whole movie, tens
@@ -16,15 +17,13 @@ public:
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
-    bool isOpen() const { return m_handle != Closed; }
+    bool isOpen() const { return m_handle != NoHandle; }
     // The file's size when it was opened.
     qint64 size() const { return m_size; }
     // Up to length bytes from offset: fewer at the end of the file, none after an error.
     QByteArray readAt(qint64 offset, qint64 length) const;
 
 private:
-    static constexpr qintptr Closed = -1;
-    // The system's descriptor or handle.
-    qintptr m_handle = Closed;
+    SystemHandle m_handle = NoHandle;
     qint64 m_size = 0;
 };

@@ -3,6 +3,8 @@
 set(REEL_WINDOWS_TESTS
     common/test_error_report
     common/test_path_helpers
+    convert/test_partial_output
+    convert/test_runner_rules
     platform/test_captured_output_windows
     platform/test_channel_watch
     platform/test_file_operations_windows
@@ -21,7 +23,7 @@ set(REEL_WINDOWS_TESTS
 
 add_library(reel_test_support STATIC
     support/scripted_prompts.cpp support/scripted_prompts.h)
-target_link_libraries(reel_test_support PUBLIC reel_common Qt6::Test)
+target_link_libraries(reel_test_support PUBLIC reel_convert Qt6::Test)
 target_include_directories(reel_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 reel_warnings(reel_test_support)
 

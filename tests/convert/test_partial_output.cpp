@@ -1,4 +1,5 @@
 #include "convert/partial_output.h"
+#include "platform/file_operations.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,16 @@ private slots:
         QTest::newRow("one byte too long")
             << QString(240, QLatin1Char('a')) + QStringLiteral(".avi")
             << QString(240, QLatin1Char('a')) + QStringLiteral(".av.k3Xz9q.part");
+        const QString twoByteLetters = QString(123, QChar(0xE9)) + QStringLiteral("x.avi");
+#ifdef Q_OS_WIN
+        // Windows counts a name's UTF-16 units: 128, which leaves room for the ending.
+        QTest::newRow("two-byte letters")
+            << twoByteLetters << twoByteLetters + QStringLiteral(".k3Xz9q.part");
+#else
         // 123 two-byte letters and "x.avi": 251 bytes; 243 bytes remain for the name.
         QTest::newRow("two-byte letters")
-            << QString(123, QChar(0xE9)) + QStringLiteral("x.avi")
-            << QString(121, QChar(0xE9)) + QStringLiteral(".k3Xz9q.part");
+            << twoByteLetters << QString(121, QChar(0xE9)) + QStringLiteral(".k3Xz9q.part");
+#endif
     }
     void partialNameFitsInAFileName() {
         QFETCH(QString, name);
@@ -32,13 +39,20 @@ private slots:
         const QString partial =
             PartialName(QStringLiteral("/out/") + name, QStringLiteral("k3Xz9q.part"));
         QCOMPARE(partial, QStringLiteral("/out/") + expected);
-        QVERIFY(QFile::encodeName(QFileInfo(partial).fileName()).size() <= 255);
+        QVERIFY(FileNameLength(QFileInfo(partial).fileName()) <= MaxFileNameLength);
     }
 
     // Each partial file is new and ours; one for the longest output name can be made.
     void partialFilesAreNewFiles() {
         QTemporaryDir folder;
-        const QString output = folder.filePath(QString(123, QChar(0xE9)) + QStringLiteral("x.avi"));
+#ifdef Q_OS_WIN
+        // The longest in UTF-16 units, in letters of one byte: Wine keeps names in a Linux file
+        // system, which counts bytes.
+        const QString name = QString(238, QLatin1Char('a')) + QStringLiteral("x.avi");
+#else
+        const QString name = QString(123, QChar(0xE9)) + QStringLiteral("x.avi");
+#endif
+        const QString output = folder.filePath(name);
         const PartialOutput first = CreatePartialOutput(output);
         const PartialOutput second = CreatePartialOutput(output);
         QVERIFY2(!first.path.isEmpty(), qPrintable(QString::number(first.error)));

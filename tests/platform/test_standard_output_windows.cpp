@@ -41,7 +41,8 @@ private slots:
         int ends[2];
         QCOMPARE(::_pipe(ends, 4096, _O_BINARY | _O_NOINHERIT), 0);
         StartResult started =
-            ChildProcess::start(Writer(), {QStringLiteral("20000")}, {.output = ends[1]});
+            ChildProcess::start(Writer(), {QStringLiteral("20000")},
+                                {.output = static_cast<SystemHandle>(::_get_osfhandle(ends[1]))});
         ::_close(ends[1]);
         QVERIFY(started.process);
         const QByteArray bytes = ReadToEnd(ends[0]);
