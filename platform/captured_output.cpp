@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <utility>
 
 CapturedOutput CapturedOutput::create() {
     CapturedOutput capture;
@@ -14,25 +13,6 @@ CapturedOutput CapturedOutput::create() {
     else
         capture.m_handle = descriptor;
     return capture;
-}
-
-CapturedOutput::~CapturedOutput() {
-    CloseSystemHandle(m_handle);
-}
-
-CapturedOutput::CapturedOutput(CapturedOutput&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, NoHandle)), m_error(other.m_error),
-      m_read(other.m_read) {}
-
-CapturedOutput& CapturedOutput::operator=(CapturedOutput&& other) noexcept {
-    if (this != &other) {
-        if (m_handle != NoHandle)
-            CloseSystemHandle(m_handle);
-        m_handle = std::exchange(other.m_handle, NoHandle);
-        m_error = other.m_error;
-        m_read = other.m_read;
-    }
-    return *this;
 }
 
 QByteArray CapturedOutput::read() {

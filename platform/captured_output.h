@@ -3,6 +3,7 @@
 #include "platform/system_handle.h"
 
 #include <QByteArray>
+#include <utility>
 
 // Output captured in a file, not a pipe: a pipe breaks when we are gone and the writer's next
 // write would end it, while a writer must run to its own end whatever becomes of us. The file
@@ -15,9 +16,19 @@ public:
     CapturedOutput() = default;
     // A new empty capture; check valid().
     static CapturedOutput create();
-    ~CapturedOutput();
-    CapturedOutput(CapturedOutput&& other) noexcept;
-    CapturedOutput& operator=(CapturedOutput&& other) noexcept;
+    ~CapturedOutput() { CloseSystemHandle(m_handle); }
+    CapturedOutput(CapturedOutput&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, NoHandle)), m_error(other.m_error),
+          m_read(other.m_read) {}
+    CapturedOutput& operator=(CapturedOutput&& other) noexcept {
+        if (this != &other) {
+            CloseSystemHandle(m_handle);
+            m_handle = std::exchange(other.m_handle, NoHandle);
+            m_error = other.m_error;
+            m_read = other.m_read;
+        }
+        return *this;
+    }
     CapturedOutput(const CapturedOutput&) = delete;
     CapturedOutput& operator=(const CapturedOutput&) = delete;
 

@@ -3,7 +3,6 @@
 #include <QAtomicInteger>
 #include <QDir>
 #include <QString>
-#include <utility>
 #include <windows.h>
 
 namespace {
@@ -41,24 +40,6 @@ CapturedOutput CapturedOutput::create() {
         capture.m_error = static_cast<int>(::GetLastError());
         return capture;
     }
-}
-
-CapturedOutput::~CapturedOutput() {
-    CloseSystemHandle(m_handle);
-}
-
-CapturedOutput::CapturedOutput(CapturedOutput&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, NoHandle)), m_error(other.m_error),
-      m_read(other.m_read) {}
-
-CapturedOutput& CapturedOutput::operator=(CapturedOutput&& other) noexcept {
-    if (this != &other) {
-        CloseSystemHandle(m_handle);
-        m_handle = std::exchange(other.m_handle, NoHandle);
-        m_error = other.m_error;
-        m_read = other.m_read;
-    }
-    return *this;
 }
 
 // What has been read stays in the file until the capture is gone: a handle that may only

@@ -24,6 +24,10 @@ public:
     QByteArray readAt(qint64 offset, qint64 length) const;
 
 private:
+    // One read from offset, the system's own: how many bytes it read into into, 0 at the
+    // file's end, -1 after an error. Each system has its form in file_reader_system.
+    qint64 readSome(char* into, qint64 length, qint64 offset) const;
+
     SystemHandle m_handle = NoHandle;
     qint64 m_size = 0;
 };
