@@ -138,32 +138,31 @@ def ffmpeg_report(path, options):
     return subprocess.run(command, capture_output=True, text=True, check=True).stderr
 
 
-def ffmpeg_events(path, bright, gap):
-    """Flash and tone onset times, in seconds, as ffmpeg decodes path."""
-    report = ffmpeg_report(
-        path, ["-an", "-vf", "signalstats,metadata=print:key=lavfi.signalstats.YAVG"])
-    flashes = Onsets(gap)
+def onsets_in(report, key, threshold, gap):
+    """Times, from the pts_time lines of report, at which the value printed as key= rises
+    above threshold after gap seconds below it."""
+    onsets = Onsets(gap)
     time = 0.0
     for line in report.splitlines():
         found = re.search(r"pts_time:(\S+)", line)
         if found:
             time = float(found.group(1))
-        found = re.search(r"YAVG=(\S+)", line)
-        if found and float(found.group(1)) > bright:
-            flashes.high_at(time)
+        found = re.search(key + r"=(\S+)", line)
+        if found and float(found.group(1)) > threshold:
+            onsets.high_at(time)
+    return onsets.times
+
+
+def ffmpeg_events(path, bright, gap):
+    """Flash and tone onset times, in seconds, as ffmpeg decodes path."""
+    report = ffmpeg_report(
+        path, ["-an", "-vf", "signalstats,metadata=print:key=lavfi.signalstats.YAVG"])
+    flashes = onsets_in(report, "YAVG", bright, gap)
     # Blocks of 48 samples, a millisecond at 48 kHz, each with its time and peak level.
     report = ffmpeg_report(
         path, ["-vn", "-af", "asetnsamples=n=48:p=0,astats=metadata=1:reset=1,"
                "ametadata=print:key=lavfi.astats.Overall.Peak_level"])
-    tones = Onsets(gap)
-    for line in report.splitlines():
-        found = re.search(r"pts_time:(\S+)", line)
-        if found:
-            time = float(found.group(1))
-        found = re.search(r"Peak_level=(\S+)", line)
-        if found and float(found.group(1)) > SILENCE_DB:
-            tones.high_at(time)
-    return flashes.times, tones.times
+    return flashes, onsets_in(report, "Peak_level", SILENCE_DB, gap)
 
 
 def pair(flashes, tones):
