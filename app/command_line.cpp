@@ -5,6 +5,7 @@
 #include "app/qt_window_options.h"
 #include "app/terminal_prompts.h"
 #include "convert/conversion_batch.h"
+#include "convert/job_server.h"
 #include "convert/parallel_conversion.h"
 #include "filelist/path_expansion.h"
 #include "platform/open_file_limit.h"
@@ -106,7 +107,8 @@ int ExitStatus(const ConvertReport& report, const ParallelConversion& conversion
 }
 
 int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unreadable) {
-    const QString encoder = EncoderPath(QCoreApplication::applicationDirPath());
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString encoder = EncoderPath(programFolder);
     if (!CanRunEncoder(encoder)) {
         std::fprintf(stderr, "reelwright-converter: Encoder not found: %s\n", qPrintable(encoder));
         return ConvertExit::EncoderNotFound;
@@ -119,6 +121,7 @@ int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unr
     ParallelConversion conversion({.sources = sources.expanded.files,
                                    .outputFolder = options.outputFolder,
                                    .encoder = encoder,
+                                   .jobServer = JobServerPath(programFolder),
                                    .jobs = jobs,
                                    .watchProgress = report.watchesProgress(),
                                    .skipExisting = options.skipExisting});

@@ -2,8 +2,6 @@
 #include "app/form1.h"
 #include "app/open_paths.h"
 #include "app/qt_translations.h"
-#include "convert/job_server.h"
-#include "platform/program_copy.h"
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
 #include "platform/standard_output.h"
@@ -34,12 +32,6 @@ QStringList PathArguments(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Where the job server cannot be a copy of the running program, it is this program started
-    // again, and nothing else.
-    if (StartedAsProgramCopy(argc, argv)) {
-        ServeJobsOnInput();
-        return EXIT_SUCCESS;
-    }
     // The conversion without a window, the help and the version must work where there is no
     // display at all.
     if (IsCommandLineOnly(argc, argv)) {

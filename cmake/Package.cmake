@@ -25,10 +25,12 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 # Debian builds its programs hardened and lintian checks the executable for it: checked buffer
 # calls (which need the optimiser, so a Debug build goes without) and every symbol bound at
 # start, so that the relocations can be made read-only.
-foreach(target ${REEL_LAYER_TARGETS} reelwright-converter)
+foreach(target ${REEL_LAYER_TARGETS} reelwright-converter reelwright-job-server)
     target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endforeach()
-target_link_options(reelwright-converter PRIVATE LINKER:-z,relro LINKER:-z,now)
+foreach(program reelwright-converter reelwright-job-server)
+    target_link_options(${program} PRIVATE LINKER:-z,relro LINKER:-z,now)
+endforeach()
 
 # The copyright and changelog every Debian package carries, and the manual page; compressed as
 # Debian compresses them, without a time stamp so that the same sources make the same package.
@@ -49,6 +51,8 @@ add_custom_target(reel_package_doc ALL
 install(FILES ${CMAKE_SOURCE_DIR}/assets/doc/copyright ${REEL_PACKAGE_DOC_DIR}/changelog.gz
         DESTINATION share/doc/reelwright-converter)
 install(FILES ${REEL_PACKAGE_DOC_DIR}/reelwright-converter.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/lintian/reelwright-converter
+        DESTINATION share/lintian/overrides)
 
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/InstalledSize.cmake)
 

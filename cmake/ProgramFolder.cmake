@@ -23,8 +23,8 @@ qt_add_resources(reel_app reel_icons
     BASE ${CMAKE_SOURCE_DIR}/assets/icons
     FILES ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-48.png)
 
-# Installed layout: lib/reelwright-converter/ is the program folder, with the executable and the
-# encoder link; bin/ holds a link to the executable, which still finds its folder because the
+# Installed layout: lib/reelwright-converter/ is the program folder, with the executable, the job
+# server and the encoder link; bin/ holds a link to the executable, which still finds its folder because the
 # link is resolved at start. The files that are the same on every architecture go to
 # share/reelwright-converter/, where the program looks for them when it runs from lib/
 # (platform/data_folder). Every link is relative, so it holds inside the package root as well as
@@ -34,16 +34,19 @@ set(REEL_INSTALLED_MENCODER /usr/bin/mencoder CACHE FILEPATH
     "The encoder that the installed program folder links to")
 set(REEL_INSTALL_PROGRAM_DIR lib/reelwright-converter)
 set(REEL_INSTALL_DATA_DIR share/reelwright-converter)
-install(TARGETS reelwright-converter RUNTIME DESTINATION ${REEL_INSTALL_PROGRAM_DIR})
+install(TARGETS reelwright-converter reelwright-job-server
+        RUNTIME DESTINATION ${REEL_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${REEL_ASSETS_PROGRAM_DIR}/ DESTINATION ${REEL_INSTALL_DATA_DIR})
 install(CODE "
     set(prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
     set(program_dir \"\${prefix}/${REEL_INSTALL_PROGRAM_DIR}\")
     # Debian strips the compiler's notes as well as the symbols.
     if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-                        --remove-section=.note \"\${program_dir}/reelwright-converter\"
-                        COMMAND_ERROR_IS_FATAL ANY)
+        foreach(program reelwright-converter reelwright-job-server)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                            --remove-section=.note \"\${program_dir}/\${program}\"
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
     endif()
     file(RELATIVE_PATH encoder \"\${CMAKE_INSTALL_PREFIX}/${REEL_INSTALL_PROGRAM_DIR}\"
          \"${REEL_INSTALLED_MENCODER}\")

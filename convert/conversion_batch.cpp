@@ -4,6 +4,7 @@
 #include "convert/batch_host.h"
 #include "convert/conversion_scheduler.h"
 #include "convert/encoder_wait.h"
+#include "convert/job_server.h"
 #include "convert/progress_sink.h"
 #include "convert/sound_decoding.h"
 #include "platform/event_pump.h"
@@ -118,10 +119,11 @@ void WindowBatch::run() {
     m_guard.step(102, [&] { m_context.isConverting = true; });
     if (ready()) {
         m_guard.step(108, [&] { m_total = listedCount(); });
-        ConversionScheduler scheduler(
-            *this,
-            {.encoder = EncoderPath(m_context.programFolder), .soundDecoder = FindSoundDecoder()},
-            1);
+        ConversionScheduler scheduler(*this,
+                                      {.encoder = EncoderPath(m_context.programFolder),
+                                       .jobServer = JobServerPath(m_context.programFolder),
+                                       .soundDecoder = FindSoundDecoder()},
+                                      1);
         scheduler.run();
         finish();
     }

@@ -17,6 +17,8 @@ class JobServer;
 // What every job of a run works with.
 struct JobSettings {
     QString encoder;
+    // The program that runs the jobs (JobServerPath).
+    QString jobServer;
     // Empty when no sound decoder was found.
     QString soundDecoder;
     // Reads each encoder's progress output, for a display of the percent done.

@@ -14,7 +14,8 @@ constexpr int ProgressReadIntervalMs = 200;
 ConversionScheduler::ConversionScheduler(SchedulerFrontEnd& frontEnd, JobSettings settings,
                                          int jobs, bool skipExisting)
     : m_frontEnd(frontEnd), m_settings(std::move(settings)), m_jobs(std::max(1, jobs)),
-      m_skipExisting(skipExisting), m_rules(std::make_unique<FileRules>()) {
+      m_skipExisting(skipExisting), m_rules(std::make_unique<FileRules>()),
+      m_server(m_settings.jobServer) {
     QObject::connect(&m_progressRead, &QTimer::timeout, &m_context, [this] { readProgress(); });
 }
 
@@ -104,8 +105,8 @@ ConversionScheduler::Start ConversionScheduler::start(std::unique_ptr<Conversion
             failure->partialFile
                 ? QStringLiteral("no file to write its output into could be made beside %1 (%2)")
                       .arg(job->output(), SystemErrorText(failure->error))
-                : QStringLiteral("the encoder could not be started (%1)")
-                      .arg(SystemErrorText(failure->error));
+                : QStringLiteral("the job server %1 could not be started (%2)")
+                      .arg(m_settings.jobServer, SystemErrorText(failure->error));
         tell(m_rules->failed(job->source(), job->output(), reason));
         return Start::Decided;
     }

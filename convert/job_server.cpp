@@ -5,7 +5,6 @@
 #include "platform/channel_watch.h"
 #include "platform/message_channel.h"
 #include "platform/process_launcher.h"
-#include "platform/program_copy.h"
 
 #include <QtEndian>
 #include <condition_variable>
@@ -32,7 +31,13 @@ QByteArray EndNotice(quint64 id) {
 }
 } // namespace
 
-JobServer::JobServer() = default;
+QString JobServerPath(const QString& programFolder, PathStyle style) {
+    const QString name = style == PathStyle::Windows ? QStringLiteral("reelwright-job-server.exe")
+                                                     : QStringLiteral("reelwright-job-server");
+    return programFolder + PathSeparator(style) + name;
+}
+
+JobServer::JobServer(QString program) : m_program(std::move(program)) {}
 
 JobServer::~JobServer() {
     // The server sees its side close, lets the running jobs finish and ends.
@@ -64,7 +69,8 @@ int JobServer::start() {
     const ChannelPair channel = OpenChannelPair();
     if (channel.error != 0)
         return channel.error;
-    StartResult started = StartProgramCopy(ServeJobsOnInput, channel.theirs);
+    StartResult started =
+        ChildProcess::start(m_program, {}, {.ownProcessGroup = true, .input = channel.theirs});
     CloseChannel(channel.theirs);
     if (!started.process) {
         CloseChannel(channel.ours);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/path_helpers.h"
 #include "convert/job_command.h"
 #include "convert/run_outcome.h"
 #include "platform/system_handle.h"
 
 #include <QByteArray>
+#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,14 +16,15 @@ class CapturedOutput;
 class ChannelWatch;
 class ChildProcess;
 
-// The process that runs a run's jobs: started once, as a copy of this one, and sent each job's
-// command. It runs every job on a thread of its own to the job's end, whatever becomes of the
+// The process that runs a run's jobs: started once, from the job server's program, and sent each
+// job's command. It runs every job on a thread of its own to the job's end, whatever becomes of the
 // program afterwards, and ends once the program has closed its side and its last job has
 // ended. One process for the run, not one for each file, keeps the cost of a file's start small
 // in a program as large as the window's.
 class JobServer {
 public:
-    JobServer();
+    // program is the job server's program file (JobServerPath).
+    explicit JobServer(QString program);
     ~JobServer();
     JobServer(const JobServer&) = delete;
     JobServer& operator=(const JobServer&) = delete;
@@ -42,6 +45,7 @@ private:
     // The server has gone: every job it had not told the end of ends with it.
     void serverGone();
 
+    QString m_program;
     std::unique_ptr<ChildProcess> m_process;
     SystemHandle m_channel = NoHandle;
     std::unique_ptr<ChannelWatch> m_watch;
@@ -50,9 +54,12 @@ private:
     std::map<quint64, EndCall> m_waiting;
 };
 
-// The server's side, in the copy: runs the jobs whose commands come on channel until the
-// program closes it, then waits for the jobs still running.
+// The job server's program in the program folder, beside the encoder.
+QString JobServerPath(const QString& programFolder, PathStyle style = NativePathStyle);
+
+// The server's side: runs the jobs whose commands come on channel until the program closes it,
+// then waits for the jobs still running.
 void ServeJobs(SystemHandle channel);
-// The same on the copy's standard input, where the program puts the channel's other end. A copy
-// started as a program of its own (StartedAsProgramCopy) runs this from main().
+// The same on standard input, where the program puts the channel's other end: the job server
+// program's whole work.
 void ServeJobsOnInput();

@@ -22,6 +22,7 @@ ParallelConversion::ParallelConversion(ParallelRequest request)
                                               m_request.outputFolder},
       m_scheduler(*this,
                   {.encoder = m_request.encoder,
+                   .jobServer = m_request.jobServer,
                    .soundDecoder = FindSoundDecoder(),
                    .watchProgress = m_request.watchProgress},
                   m_request.jobs, m_request.skipExisting) {

@@ -17,6 +17,8 @@ struct ParallelRequest {
     // The output folder, or empty text for outputs beside their sources.
     QString outputFolder;
     QString encoder;
+    // The program that runs the jobs (JobServerPath).
+    QString jobServer;
     // At most this many encoders at once.
     int jobs = 1;
     // Reads each encoder's progress output, for a display of the percent done.

@@ -161,40 +161,6 @@ StartResult ChildProcess::start(const QString& program, const QStringList& argum
     return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid))), 0};
 }
 
-StartResult ChildProcess::startCopy(const std::function<void()>& body,
-                                    const StartOptions& options) {
-    RestoreChildEndSignal();
-    CollectEndedChildren();
-
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return {nullptr, errno};
-    if (pid == 0) {
-        // Only this thread lives on in the copy; the other threads' locks it never touches.
-        if (options.ownProcessGroup)
-            ::setpgid(0, 0);
-        const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        ::dup2(options.input != NoHandle ? static_cast<int>(options.input) : nothing, STDIN_FILENO);
-        ::dup2(options.output != NoHandle ? static_cast<int>(options.output) : nothing,
-               STDOUT_FILENO);
-        ::dup2(nothing, STDERR_FILENO);
-        // Nothing of ours is held on to by the copy, such as the window system connection,
-        // which must close when the window's process ends.
-        ::close_range(STDERR_FILENO + 1, ~0U, 0);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        int status = 0;
-        try {
-            body();
-        } catch (...) {
-            status = 70;
-        }
-        ::_exit(status);
-    }
-    return {std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid))), 0};
-}
-
 ChildProcess::~ChildProcess() {
     if (m_pidfd >= 0)
         ::close(m_pidfd);

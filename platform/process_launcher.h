@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <sys/types.h>
 
@@ -49,12 +48,6 @@ class ChildProcess {
 public:
     static StartResult start(const QString& program, const QStringList& arguments,
                              const StartOptions& options = {});
-    // Runs body in a copy of this process that does nothing else; options apply as to a
-    // program. The copy holds no file of ours but those the options give it, runs on when we
-    // end, and ends when body returns. Linux only: platform/program_copy.h starts a copy on
-    // every system.
-    static StartResult startCopy(const std::function<void()>& body,
-                                 const StartOptions& options = {});
 
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

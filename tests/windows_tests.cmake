@@ -14,7 +14,6 @@ set(REEL_WINDOWS_TESTS
     platform/test_message_channel_windows
     platform/test_named_pipe_windows
     platform/test_process_launcher_windows
-    platform/test_program_copy_windows
     platform/test_settings_store
     platform/test_settings_store_windows
     platform/test_standard_output_windows

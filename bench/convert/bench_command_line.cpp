@@ -2,6 +2,7 @@
 // same encoder commands run back to back and two at a time, and how much processor time the
 // conversion itself uses while its encoders run.
 #include "convert/conversion_batch.h"
+#include "convert/job_server.h"
 #include "convert/parallel_conversion.h"
 #include "support/encoder_runs.h"
 #include "support/statistics.h"
@@ -79,6 +80,7 @@ int main(int argc, char* argv[]) {
     ParallelConversion conversion({.sources = files,
                                    .outputFolder = out,
                                    .encoder = encoder,
+                                   .jobServer = JobServerPath(QStringLiteral(REEL_PROGRAM_DIR)),
                                    .jobs = 2,
                                    .watchProgress = true});
     conversion.fileEnded = [&](const FileEnd& end) {

@@ -244,8 +244,8 @@ private slots:
         CommandLine command;
         // The program folder as installed, but without the encoder beside the program.
         const QString programFolder = command.folder(QStringLiteral("program"));
-        const QString program = programFolder + QStringLiteral("/reelwright-converter");
-        QVERIFY(QFile::copy(ConverterProgram, program));
+        const QString program = CopyConverterInto(programFolder);
+        QVERIFY(!program.isEmpty());
         QVERIFY(MakeMp4(command.work() + QStringLiteral("/clip.mp4")));
         const CommandRun run =
             command.run({QStringLiteral("--convert"), QStringLiteral("--beside-source"),
@@ -254,6 +254,30 @@ private slots:
         QCOMPARE(run.exitCode, 3);
         QVERIFY(run.errors.contains(programFolder + QStringLiteral("/mencoder")));
         QVERIFY(!QFile::exists(command.work() + QStringLiteral("/clip.avi")));
+    }
+
+    // A program folder that lost its job server fails each file saying what is missing, and
+    // leaves nothing of its own behind.
+    void missingJobServerIsNamed() {
+        CommandLine command;
+        const QString programFolder = command.folder(QStringLiteral("program"));
+        const QString program = CopyConverterInto(programFolder);
+        QVERIFY(QFile::remove(JobServerPath(programFolder)));
+        QVERIFY(QFile::link(QStringLiteral(REEL_MENCODER_PATH),
+                            programFolder + QStringLiteral("/mencoder")));
+        QVERIFY(MakeMp4(command.work() + QStringLiteral("/clip.mp4")));
+        const CommandRun run =
+            command.run({QStringLiteral("--convert"), QStringLiteral("--beside-source"),
+                         QStringLiteral("clip.mp4")},
+                        program);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.lines.join('\n').contains(
+                     QStringLiteral("the job server %1 could not be started (No such file or "
+                                    "directory)")
+                         .arg(JobServerPath(programFolder))),
+                 qPrintable(run.lines.join('\n')));
+        QCOMPARE(QDir(command.work()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("clip.mp4")});
     }
 
     void jobsBeyondTheOpenFileLimitAreLowered_data() {

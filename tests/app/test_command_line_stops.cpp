@@ -1,4 +1,5 @@
 #include "convert/avi_file.h"
+#include "support/command_line_run.h"
 #include "support/held_stand_in.h"
 #include "support/marker_files.h"
 #include "support/stand_in_encoder.h"
@@ -95,10 +96,10 @@ private slots:
         const QString programFolder = root.filePath(QStringLiteral("program"));
         const QString src = root.filePath(QStringLiteral("src"));
         const QString out = root.filePath(QStringLiteral("out"));
-        for (const QString& folder : {programFolder, src, out})
+        for (const QString& folder : {src, out})
             QVERIFY(QDir().mkpath(folder));
-        const QString program = programFolder + QStringLiteral("/reelwright-converter");
-        QVERIFY(QFile::copy(QStringLiteral(REEL_PROGRAM_DIR "/reelwright-converter"), program));
+        const QString program = CopyConverterInto(programFolder);
+        QVERIFY(!program.isEmpty());
         const HeldStandIn held(root.filePath(QStringLiteral("marks")));
         held.holdAll();
         StandInEncoder encoder(programFolder + QStringLiteral("/mencoder"),

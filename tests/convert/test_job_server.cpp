@@ -105,7 +105,7 @@ private slots:
                                                        QString::fromLatin1(WriteWholeAvi)));
         // The second fails: its report must not be taken for another's.
         QFile::remove(jobs[1]->command.encoder);
-        JobServer server;
+        JobServer server(QStringLiteral(REEL_JOB_SERVER_PATH));
         for (const auto& job : jobs)
             QCOMPARE(server.run(job->command, job->output, job->onEnd()), 0);
         QTRY_VERIFY(std::all_of(jobs.begin(), jobs.end(),
@@ -144,7 +144,7 @@ private slots:
         ServedJob held(folder, QStringLiteral("held"),
                        QStringLiteral("echo $PPID > '%1'\ncat '%2' > /dev/null\nwrite_whole_avi\n")
                            .arg(started, gate));
-        JobServer server;
+        JobServer server(QStringLiteral(REEL_JOB_SERVER_PATH));
         QCOMPARE(server.run(held.command, held.output, held.onEnd()), 0);
         QFile pidFile(started);
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
@@ -168,6 +168,18 @@ private slots:
         QVERIFY(ReportAtEnd(output) && ReportAtEnd(output)->whole());
         QVERIFY(StartedBy(output) != QByteArray::number(serverPid));
         QCOMPARE(held.seen.calls, 1);
+    }
+
+    // Without its program in the program folder no job is taken, none is told an end, and
+    // nothing is left running that would take the next.
+    void missingServerProgramRefusesTheJob() {
+        QTemporaryDir folder;
+        ServedJob job(folder, QStringLiteral("one"), QString::fromLatin1(WriteWholeAvi));
+        JobServer server(JobServerPath(folder.path()));
+        QCOMPARE(server.run(job.command, job.output, job.onEnd()), ENOENT);
+        QCOMPARE(server.run(job.command, job.output, job.onEnd()), ENOENT);
+        QVERIFY(!job.seen.called);
+        QVERIFY(QFile::exists(job.command.partial));
     }
 };
 

@@ -150,6 +150,7 @@ private slots:
             ParallelConversion conversion({.sources = sources,
                                            .outputFolder = out,
                                            .encoder = encoder,
+                                           .jobServer = QStringLiteral(REEL_JOB_SERVER_PATH),
                                            .jobs = 50,
                                            .watchProgress = true});
             conversion.fileEnded = [&ends](const FileEnd& end) {
@@ -171,8 +172,11 @@ private slots:
         QVERIFY(!sources.isEmpty());
         const QString out = root.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
-        ParallelConversion conversion(
-            {.sources = sources, .outputFolder = out, .encoder = RealEncoder(), .jobs = 2});
+        ParallelConversion conversion({.sources = sources,
+                                       .outputFolder = out,
+                                       .encoder = RealEncoder(),
+                                       .jobServer = QStringLiteral(REEL_JOB_SERVER_PATH),
+                                       .jobs = 2});
         QStringList started;
         std::size_t mostAtOnce = 0;
         conversion.progressChanged = [&] {
@@ -214,8 +218,11 @@ private slots:
         notes.close();
         const QString out = root.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
-        ParallelConversion conversion(
-            {.sources = sources, .outputFolder = out, .encoder = RealEncoder(), .jobs = 2});
+        ParallelConversion conversion({.sources = sources,
+                                       .outputFolder = out,
+                                       .encoder = RealEncoder(),
+                                       .jobServer = QStringLiteral(REEL_JOB_SERVER_PATH),
+                                       .jobs = 2});
         QStringList ends;
         conversion.fileEnded = [&](const FileEnd& end) { ends.append(Told(end)); };
 
@@ -250,8 +257,11 @@ private slots:
         QVERIFY(!sources.isEmpty());
         const QString out = root.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
-        ParallelConversion conversion(
-            {.sources = sources, .outputFolder = out, .encoder = RealEncoder(), .jobs = jobs});
+        ParallelConversion conversion({.sources = sources,
+                                       .outputFolder = out,
+                                       .encoder = RealEncoder(),
+                                       .jobServer = QStringLiteral(REEL_JOB_SERVER_PATH),
+                                       .jobs = jobs});
         conversion.progressChanged = [&] {
             if (!atFirstEnd && int(conversion.running().size()) == jobs)
                 conversion.stopStarting();

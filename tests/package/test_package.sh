@@ -49,7 +49,7 @@ for file in x/o.cjs HAND-M.CUR drag.ico "Samples/Colour Bars.mp4" "Samples/Mande
     "Samples/Moving Pattern.mp4"; do
     [ -f "$data/$file" ] || fail "/usr/share/reelwright-converter lacks $file"
 done
-[ "$(ls "$program")" = "$(printf 'mencoder\nreelwright-converter')" ] ||
+[ "$(ls "$program")" = "$(printf 'mencoder\nreelwright-converter\nreelwright-job-server')" ] ||
     fail "the program folder holds: $(ls "$program")"
 for size in 16 22 24 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x$size/apps/reelwright-converter.png

@@ -54,33 +54,6 @@ private slots:
         QCOMPARE(result.error, error);
     }
 
-    // A copy of this process runs the body; it holds no file of ours but the ones it is given,
-    // runs in a group of its own, and its end is seen like a program's.
-    void copyRunsTheBodyAlone() {
-        QTemporaryDir folder;
-        QFile held(folder.filePath(QStringLiteral("held")));
-        QVERIFY(held.open(QIODevice::WriteOnly));
-        const int ours = held.handle();
-        CapturedOutput output = CapturedOutput::create();
-        QVERIFY(output.valid());
-        StartResult started = ChildProcess::startCopy(
-            [ours] {
-                const QByteArray group = ReadAll(QStringLiteral("/proc/self/stat")).split(' ')[4];
-                const bool holdsOurs = QFile::exists(QStringLiteral("/proc/self/fd/%1").arg(ours));
-                const QByteArray answer = "group " + group + " pid " +
-                                          QByteArray::number(::getpid()) +
-                                          (holdsOurs ? " holds ours" : " holds nothing of ours");
-                WriteToCapture(STDOUT_FILENO, answer);
-            },
-            {.ownProcessGroup = true, .output = output.handle()});
-        QVERIFY(started.process);
-        const ProcessStatus status = started.process->waitForEnd();
-        QCOMPARE(int(status.state), int(ProcessStatus::State::Exited));
-        QCOMPARE(status.number, 0);
-        const QByteArray pid = QByteArray::number(started.process->pid());
-        QCOMPARE(output.read(), "group " + pid + " pid " + pid + " holds nothing of ours");
-    }
-
     void argumentsArriveUntouchedWithoutAShell() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("arguments"));

@@ -4,6 +4,7 @@
 #include "convert/conversion_batch.h"
 #include "convert/progress_sink.h"
 #include "filelist/file_list_model.h"
+#include "support/program_assets.h"
 #include "support/scripted_prompts.h"
 #include "support/stand_in_encoder.h"
 
@@ -37,10 +38,7 @@ struct RecordedProgress : ProgressSink {
 // recorded state, the messages the user would be told, and a program folder that holds the
 // encoder.
 struct Batch : BatchHost {
-    Batch() {
-        QDir(root.path()).mkpath(QStringLiteral("program"));
-        QFile::link(QStringLiteral(REEL_MENCODER_PATH), encoderPath());
-    }
+    Batch() { LinkProgramTools(root.filePath(QStringLiteral("program"))); }
 
     QTemporaryDir root;
     FileListModel list;

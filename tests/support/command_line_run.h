@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/job_server.h"
 #include "support/stand_in_encoder.h"
 
 #include <QDir>
@@ -11,6 +12,17 @@
 #include <optional>
 
 inline const QString ConverterProgram = QStringLiteral(REEL_PROGRAM_DIR "/reelwright-converter");
+
+// A copy of the program in programFolder with the built job server beside it, as installed;
+// answers the copy's path.
+inline QString CopyConverterInto(const QString& programFolder) {
+    QDir().mkpath(programFolder);
+    const QString program = programFolder + QStringLiteral("/reelwright-converter");
+    if (!QFile::copy(ConverterProgram, program) ||
+        !QFile::link(QStringLiteral(REEL_JOB_SERVER_PATH), JobServerPath(programFolder)))
+        return {};
+    return program;
+}
 
 struct CommandRun {
     int exitCode = -1;
@@ -35,13 +47,11 @@ public:
         return path;
     }
 
-    // A copy of the program in a program folder of its own, with a stand-in in the encoder's
-    // place; answers the copy's path.
+    // A copy of the program in a program folder of its own, with the built job server and a
+    // stand-in in the encoder's place; answers the copy's path.
     QString programWithStandIn(const QString& behaviour) {
         const QString folder = root.filePath(QStringLiteral("program"));
-        QDir().mkpath(folder);
-        const QString program = folder + QStringLiteral("/reelwright-converter");
-        QFile::copy(ConverterProgram, program);
+        const QString program = CopyConverterInto(folder);
         standIn.emplace(folder + QStringLiteral("/mencoder"),
                         root.filePath(QStringLiteral("calls.log")), behaviour);
         return program;

@@ -1,12 +1,13 @@
 #include "support/fixtures.h"
 
+#include "support/program_assets.h"
+
 #include <QDir>
 #include <QFile>
 
 TestWindow::TestWindow() {
-    QDir(root.path()).mkpath(QStringLiteral("program"));
+    LinkProgramTools(programFolder());
     QDir(root.path()).mkpath(QStringLiteral("config"));
-    QFile::link(QStringLiteral(REEL_MENCODER_PATH), programFolder() + QStringLiteral("/mencoder"));
     settings = std::make_unique<SettingsStore>(settingsPath());
     Form1Services services{prompts, *settings, programFolder(), [this] { processEnded = true; }};
     services.drawOneToHundred = [] { return 1; };

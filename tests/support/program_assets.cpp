@@ -1,5 +1,8 @@
 #include "support/program_assets.h"
 
+#include "convert/conversion_batch.h"
+#include "convert/job_server.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,14 @@ void CopyProgramAsset(const QString& programFolder, const QString& relativePath)
     QDir().mkpath(QFileInfo(target).path());
     if (!QFile::copy(ProgramAssetPath(relativePath), target))
         throw std::runtime_error("cannot copy " + relativePath.toStdString());
+}
+
+void LinkProgramTools(const QString& programFolder) {
+    QDir().mkpath(programFolder);
+    if (!QFile::link(QStringLiteral(REEL_MENCODER_PATH), EncoderPath(programFolder)) ||
+        !QFile::link(QStringLiteral(REEL_JOB_SERVER_PATH), JobServerPath(programFolder)))
+        throw std::runtime_error("cannot lay out the program folder " +
+                                 programFolder.toStdString());
 }
 
 void WriteFile(const QString& path, const QByteArray& content) {
