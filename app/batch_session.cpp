@@ -1,27 +1,18 @@
 #include "app/batch_session.h"
 
 #include "app/titles.h"
-#include "platform/dbus_desktop_session.h"
 #include "platform/settings_store.h"
 #include "platform/user_desktop_session.h"
 
 #include <QApplication>
 #include <utility>
 
-namespace {
-SessionIdentity ProgramIdentity() {
+SessionIdentity ProgramSessionIdentity() {
     return {ShortTitleOf(ProductTitle), QStringLiteral("reelwright-converter"), DesktopEntryId};
-}
-} // namespace
-
-std::shared_ptr<DesktopSession> ProgramDesktopSession(std::function<QDBusConnection()> systemBus,
-                                                      std::function<QDBusConnection()> sessionBus) {
-    return std::make_shared<DBusDesktopSession>(ProgramIdentity(), std::move(systemBus),
-                                                std::move(sessionBus));
 }
 
 std::shared_ptr<DesktopSession> UserDesktopSession() {
-    return OpenUserDesktopSession(ProgramIdentity());
+    return OpenUserDesktopSession(ProgramSessionIdentity());
 }
 
 void AskForAttention(QWidget* window) {

@@ -3,19 +3,18 @@
 #include "convert/batch_host.h"
 #include "convert/batch_report.h"
 
-#include <QDBusConnection>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class DesktopSession;
+struct SessionIdentity;
 class QWidget;
 
-// The program's desktop session on the given system and session buses, each connected at its
-// first use.
-std::shared_ptr<DesktopSession> ProgramDesktopSession(std::function<QDBusConnection()> systemBus,
-                                                      std::function<QDBusConnection()> sessionBus);
-// The same on the user's own buses.
+// Who the program is to the desktop session.
+SessionIdentity ProgramSessionIdentity();
+
+// The program's session on the user's own desktop.
 std::shared_ptr<DesktopSession> UserDesktopSession();
 // Asks the desktop to draw the user's attention to the window, as a blinking task bar entry.
 void AskForAttention(QWidget* window);

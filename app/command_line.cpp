@@ -9,6 +9,7 @@
 #include "convert/parallel_conversion.h"
 #include "filelist/path_expansion.h"
 #include "platform/open_file_limit.h"
+#include "platform/program_arguments.h"
 #include "platform/standard_output.h"
 #include "platform/stop_signals.h"
 
@@ -40,9 +41,8 @@ struct Arguments {
 Arguments ReadArguments(int argc, const char* const argv[]) {
     Arguments arguments{QCoreApplication::arguments(), {}};
     for (int i = 1; i < argc && i < arguments.decoded.size(); ++i)
-        if (!QByteArrayView(argv[i]).isValidUtf8())
-            arguments.unreadable.insert(
-                QDir::cleanPath(QDir::current().absoluteFilePath(arguments.decoded[i])), argv[i]);
+        if (!ArgumentIsText(argv[i]))
+            arguments.unreadable.insert(AbsolutePath(arguments.decoded[i]), argv[i]);
     return arguments;
 }
 

@@ -76,10 +76,6 @@ struct Options {
     }
 };
 
-QString AbsolutePath(const QString& path) {
-    return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
-}
-
 ParsedCommand UsageProblem(const QString& text) {
     return {ParsedCommand::Kind::Usage, {}, text};
 }
@@ -95,6 +91,12 @@ bool AsksToConvert(const QStringList& arguments) {
     return options.contains(QStringLiteral("--convert"));
 }
 } // namespace
+
+QString AbsolutePath(const QString& path) {
+    return path.isEmpty()
+               ? path
+               : QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+}
 
 QString HelpText() {
     QCommandLineParser parser;

@@ -35,5 +35,9 @@ struct ParsedCommand {
 // the output folder must be one.
 ParsedCommand ParseCommandLine(const QStringList& arguments, int defaultJobs);
 
+// path made absolute against the current folder and clean, in the system's own form, as a dialog
+// or a drop gives a path; empty text stays empty.
+QString AbsolutePath(const QString& path);
+
 // What "--help" prints.
 QString HelpText();

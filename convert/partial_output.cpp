@@ -1,8 +1,10 @@
 #include "convert/partial_output.h"
 
+#include "common/path_helpers.h"
 #include "platform/file_operations.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace {
 // Names taken by others are passed over; this many tries cannot all meet one by chance.
@@ -30,7 +32,9 @@ QString FittingStart(const QString& name, qsizetype length) {
 } // namespace
 
 QString PartialName(const QString& output, const QString& marker) {
-    const qsizetype slash = output.lastIndexOf(QLatin1Char('/'));
+    // Windows takes either separator.
+    const qsizetype slash =
+        std::max(output.lastIndexOf(QLatin1Char('/')), output.lastIndexOf(PathSeparator()));
     const QString folder = output.left(slash + 1);
     const QString name = output.mid(slash + 1);
     const QString ending = QLatin1Char('.') + marker;

@@ -7,6 +7,7 @@
 #include "platform/app_error.h"
 #include "platform/event_pump.h"
 
+#include <QDir>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
@@ -29,7 +30,8 @@ QList<DroppedPath> DroppedPaths(const QMimeData* data) {
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
-        QString path = url.toLocalFile();
+        // In the system's own form, as the open dialog gives a path.
+        QString path = QDir::toNativeSeparators(url.toLocalFile());
         if (!path.isEmpty())
             paths.append({std::move(path), NameIsText(url)});
     }

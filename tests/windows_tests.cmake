@@ -44,22 +44,22 @@ add_executable(channel_peer platform/channel_peer_windows.cpp)
 target_link_libraries(channel_peer PRIVATE reel_platform)
 reel_warnings(channel_peer)
 
+# The encoder of the tests' program folder: Linux's own, reached through Wine.
+add_executable(wine_mencoder convert/wine_mencoder_windows.cpp)
+target_link_libraries(wine_mencoder PRIVATE reel_platform)
+target_link_options(wine_mencoder PRIVATE -municode)
+set_target_properties(wine_mencoder PROPERTIES AUTOMOC OFF OUTPUT_NAME mencoder
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/encoder)
+reel_warnings(wine_mencoder)
+
 # A folder and a symbolic link to it, made here because Wine cannot make links itself; a system
 # that lets nobody make links leaves the link out and the test that uses it skips.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/folder_link/videos)
 file(CREATE_LINK videos "${CMAKE_CURRENT_BINARY_DIR}/folder_link/link to videos"
      RESULT folder_link_made SYMBOLIC)
 
-# The Qt and compiler DLLs the tests load, beside the test executables.
-set(REEL_COMPILER_DLLS)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT EXISTS ${found})
-        message(FATAL_ERROR "The compiler's ${dll} was not found; install g++-mingw-w64-x86-64-posix.")
-    endif()
-    list(APPEND REEL_COMPILER_DLLS ${found})
-endforeach()
+# The Qt and compiler DLLs the tests load, beside the test executables (REEL_COMPILER_DLLS
+# comes from the program folder's layout).
 add_custom_target(reel_test_dlls
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${REEL_COMPILER_DLLS}
             $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Test> ${CMAKE_CURRENT_BINARY_DIR}

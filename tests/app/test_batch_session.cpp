@@ -1,4 +1,5 @@
 #include "app/batch_session.h"
+#include "app/dbus_program_session.h"
 #include "app/titles.h"
 #include "filelist/file_list_model.h"
 #include "support/find_control.h"

@@ -1,0 +1,12 @@
+#include "app/dbus_program_session.h"
+
+#include "app/batch_session.h"
+#include "platform/dbus_desktop_session.h"
+
+#include <utility>
+
+std::shared_ptr<DesktopSession> ProgramDesktopSession(std::function<QDBusConnection()> systemBus,
+                                                      std::function<QDBusConnection()> sessionBus) {
+    return std::make_shared<DBusDesktopSession>(ProgramSessionIdentity(), std::move(systemBus),
+                                                std::move(sessionBus));
+}
