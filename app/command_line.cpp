@@ -107,7 +107,8 @@ int ExitStatus(const ConvertReport& report, const ParallelConversion& conversion
 }
 
 int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unreadable) {
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    // In the system's own form, as the encoder's path is shown and given to it.
+    const QString programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     const QString encoder = EncoderPath(programFolder);
     if (!CanRunEncoder(encoder)) {
         std::fprintf(stderr, "reelwright-converter: Encoder not found: %s\n", qPrintable(encoder));

@@ -9,6 +9,7 @@
 #include "platform/window_end_watch.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTimer>
@@ -48,7 +49,9 @@ int main(int argc, char* argv[]) {
     QtPrompts prompts;
     SettingsStore settings(SettingsStore::UserStorePath());
     // Closing the window ends the process at once, whatever is in progress.
-    Form1 window({prompts, settings, QCoreApplication::applicationDirPath(),
+    // The program folder in the system's own form, as its paths are shown and given to the encoder.
+    Form1 window({prompts, settings,
+                  QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
                   [] { std::_Exit(EXIT_SUCCESS); }});
     prompts.setOwner(&window);
     window.Form_Load();

@@ -1,6 +1,7 @@
 # The tests of the Windows build: those of the layers it holds so far, each run under Wine (the
 # toolchain's emulator) beside the DLLs it needs, plus the Windows forms' own tests.
 set(REEL_WINDOWS_TESTS
+    app/test_program_windows
     common/test_error_report
     common/test_path_helpers
     convert/test_partial_output
@@ -52,6 +53,26 @@ set_target_properties(wine_mencoder PROPERTIES AUTOMOC OFF OUTPUT_NAME mencoder
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/encoder)
 reel_warnings(wine_mencoder)
 
+# A program folder as a user lays it out, with the tests' encoder in it, and a clip made by Linux's
+# ffmpeg for it to convert, since a Windows program under Wine cannot wait for a Linux one.
+set(REEL_TEST_PROGRAM_DIR ${CMAKE_CURRENT_BINARY_DIR}/program)
+add_custom_target(reel_test_program_folder
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${REEL_PROGRAM_DIR} ${REEL_TEST_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:wine_mencoder> ${REEL_TEST_PROGRAM_DIR}
+    VERBATIM)
+add_dependencies(reel_test_program_folder reelwright-converter reelwright-job-server wine_mencoder)
+find_program(REEL_FFMPEG ffmpeg REQUIRED)
+set(REEL_TEST_CLIP ${CMAKE_CURRENT_BINARY_DIR}/media/clip.mp4)
+add_custom_command(
+    OUTPUT ${REEL_TEST_CLIP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/media
+    COMMAND ${REEL_FFMPEG} -v error -y -f lavfi -i testsrc2=s=160x120:r=25:d=1 -f lavfi
+            -i sine=f=1000:r=48000:d=1 -c:v libx264 -preset veryfast -c:a aac -shortest
+            ${REEL_TEST_CLIP}
+    COMMENT "Making the Windows tests' clip"
+    VERBATIM)
+add_custom_target(reel_test_clip DEPENDS ${REEL_TEST_CLIP})
+
 # A folder and a symbolic link to it, made here because Wine cannot make links itself; a system
 # that lets nobody make links leaves the link out and the test that uses it skips.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/folder_link/videos)
@@ -69,7 +90,10 @@ foreach(test ${REEL_WINDOWS_TESTS})
     get_filename_component(name ${test} NAME)
     add_executable(${name} ${test}.cpp)
     target_link_libraries(${name} PRIVATE reel_test_support)
-    add_dependencies(${name} reel_test_dlls argument_echo channel_peer output_writer)
+    add_dependencies(${name} reel_test_dlls argument_echo channel_peer output_writer
+                     reel_test_program_folder reel_test_clip)
+    target_compile_definitions(${name} PRIVATE REEL_TEST_PROGRAM_DIR="${REEL_TEST_PROGRAM_DIR}"
+                               REEL_PROGRAM_DIR="${REEL_PROGRAM_DIR}" REEL_TEST_CLIP="${REEL_TEST_CLIP}")
     reel_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
