@@ -2,9 +2,11 @@
 
 #include "common/error_report.h"
 #include "common/path_helpers.h"
+#include "platform/ansi_characters.h"
 #include "platform/app_error.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 // Reading and sorting a folder of many names pauses for the window's events as well.
@@ -81,12 +83,10 @@ bool Glob(QStringView name, QStringView pattern) {
 } // namespace
 
 bool HasBadNameCharacters(const QString& name) {
-    for (const QChar c : name) {
-        const char16_t value = c.unicode();
-        if (value < 32 || (value >= 127 && value <= 159) || value == u'?')
-            return true;
-    }
-    return false;
+    const QList<int> values = AnsiCharacterValues(name);
+    return std::any_of(values.begin(), values.end(), [](int value) {
+        return value < 32 || (value >= 127 && value <= 159) || value == '?';
+    });
 }
 
 bool AcceptsSubFolderName(const QString& name) {

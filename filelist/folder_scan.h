@@ -18,8 +18,8 @@ inline constexpr qsizetype FolderPathLimit = 260;
 // hold the window.
 inline constexpr qsizetype NamesPerSlice = 4096;
 
-// True for a name holding a character that marks a folder as unusable: a code point below 32,
-// from 127 to 159, or "?".
+// True for a name holding a character that marks a folder as unusable: one whose value in the
+// system's ANSI character set (AnsiCharacterValues) is below 32, from 127 to 159, or "?".
 bool HasBadNameCharacters(const QString& name);
 // True when a subfolder of this name is taken into a scan.
 bool AcceptsSubFolderName(const QString& name);

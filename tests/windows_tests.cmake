@@ -6,6 +6,7 @@ set(REEL_WINDOWS_TESTS
     common/test_path_helpers
     convert/test_partial_output
     convert/test_runner_rules
+    filelist/test_folder_names_windows
     platform/test_captured_output_windows
     platform/test_channel_watch
     platform/test_file_operations_windows
@@ -23,7 +24,7 @@ set(REEL_WINDOWS_TESTS
 
 add_library(reel_test_support STATIC
     support/scripted_prompts.cpp support/scripted_prompts.h)
-target_link_libraries(reel_test_support PUBLIC reel_convert Qt6::Test)
+target_link_libraries(reel_test_support PUBLIC reel_app Qt6::Test)
 target_include_directories(reel_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 reel_warnings(reel_test_support)
 
@@ -83,7 +84,8 @@ file(CREATE_LINK videos "${CMAKE_CURRENT_BINARY_DIR}/folder_link/link to videos"
 # comes from the program folder's layout).
 add_custom_target(reel_test_dlls
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${REEL_COMPILER_DLLS}
-            $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Test> ${CMAKE_CURRENT_BINARY_DIR}
+            $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+            $<TARGET_FILE:Qt6::Test> ${CMAKE_CURRENT_BINARY_DIR}
     VERBATIM)
 
 foreach(test ${REEL_WINDOWS_TESTS})
