@@ -3,6 +3,7 @@
 #include "common/path_helpers.h"
 #include "platform/app_error.h"
 
+#include <QDir>
 #include <QTime>
 #include <random>
 
@@ -25,5 +26,6 @@ QString GetDesktopFolder(const std::function<QString()>& desktopFolder) {
                        QStringLiteral("Your desktop folder could not be found, so there is no "
                                       "output folder to suggest. Type one or choose it with "
                                       "\"...\"."));
-    return folder + PathSeparator();
+    // Qt gives the folder with forward slashes; the output folder shows in the system's form.
+    return QDir::toNativeSeparators(folder) + PathSeparator();
 }

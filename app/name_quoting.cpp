@@ -1,7 +1,5 @@
 #include "app/name_quoting.h"
 
-#include <QFile>
-
 namespace {
 // The length of the UTF-8 sequence of a character that begins at i, or 0 when the bytes there
 // are not one.
@@ -91,6 +89,8 @@ QString QuotedName(const QByteArray& name) {
     return QString::fromUtf8(quoted);
 }
 
+// The report is UTF-8, whatever the system's own encoding of names: Windows' ANSI code page
+// would turn the characters it lacks into "?".
 QString QuotedName(const QString& name) {
-    return QuotedName(QFile::encodeName(name));
+    return QuotedName(name.toUtf8());
 }

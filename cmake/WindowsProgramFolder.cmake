@@ -1,4 +1,13 @@
-# The Windows program folder, as a user unpacks it: the program and the job server, the DLLs they
+# The console launcher, reelwright-converter.com, which cmd.exe runs before the .exe of the same
+# name, so that the command line's report and exit code reach the console that typed it.
+add_executable(reelwright-converter-console ${CMAKE_SOURCE_DIR}/app/console_launcher_main.cpp)
+target_link_libraries(reelwright-converter-console PRIVATE reel_platform)
+set_target_properties(reelwright-converter-console PROPERTIES
+    OUTPUT_NAME reelwright-converter SUFFIX .com RUNTIME_OUTPUT_DIRECTORY ${REEL_PROGRAM_DIR})
+reel_warnings(reelwright-converter-console)
+
+# The Windows program folder, as a user unpacks it: the program, its console launcher and the job
+# server, the DLLs they
 # load (Qt's and the compiler's), Qt's platform, style and image plugins in the folders Qt looks
 # for them in beside the program, and the files the program looks up beside itself. The encoder,
 # mencoder.exe, is the user's to put there.
@@ -28,4 +37,4 @@ add_custom_target(reel_windows_program_files ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets/program ${REEL_PROGRAM_DIR}
     COMMENT "Laying out the Windows program folder"
     VERBATIM)
-add_dependencies(reelwright-converter reel_windows_program_files)
+add_dependencies(reelwright-converter reel_windows_program_files reelwright-converter-console)

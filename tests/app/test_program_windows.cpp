@@ -18,25 +18,45 @@ const QString ProgramFolder = QDir(QStringLiteral(REEL_TEST_PROGRAM_DIR)).absolu
 // The program as built, with no encoder beside it.
 const QString BareProgramFolder = QDir(QStringLiteral(REEL_PROGRAM_DIR)).absolutePath();
 
+// The window program itself, and the console launcher that cmd.exe runs in its place.
+const QString WindowProgram = QStringLiteral("reelwright-converter.exe");
+const QString ConsoleLauncher = QStringLiteral("reelwright-converter.com");
+
 struct Run {
     int exitCode = -1;
-    QList<QJsonObject> lines;
+    QList<QByteArray> lines;
     QString errors;
+
+    QList<QJsonObject> json() const {
+        QList<QJsonObject> objects;
+        for (const QByteArray& line : lines)
+            objects.append(QJsonDocument::fromJson(line).object());
+        return objects;
+    }
 };
 
-Run RunProgram(const QString& folder, const QStringList& arguments, const QString& current) {
+Run RunProgram(const QString& program, const QStringList& arguments, const QString& current) {
     QProcess process;
     process.setWorkingDirectory(current);
-    process.start(folder + QStringLiteral("/reelwright-converter.exe"), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = process.exitCode();
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.trimmed().isEmpty())
-            run.lines.append(QJsonDocument::fromJson(line).object());
+            run.lines.append(line.trimmed());
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// Copies the tests' clip under each name into folder.
+bool PutClips(const QString& folder, const QStringList& names) {
+    for (const QString& name : names)
+        if (!QFile::copy(QStringLiteral(REEL_TEST_CLIP),
+                         folder + QLatin1Char('\\') + name + QStringLiteral(".mp4")))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -55,29 +75,28 @@ private slots:
         const QStringList names = {QStringLiteral("plain"), QStringLiteral("it's"),
                                    QStringLiteral("two  spaces"),
                                    QStringLiteral(u"caf\u00e9 \u0436 \u4e2d")};
-        for (const QString& name : names)
-            QVERIFY(QFile::copy(QStringLiteral(REEL_TEST_CLIP),
-                                sources + QLatin1Char('\\') + name + QStringLiteral(".mp4")));
+        QVERIFY(PutClips(sources, names));
 
-        const Run run = RunProgram(ProgramFolder,
+        const Run run = RunProgram(ProgramFolder + QLatin1Char('/') + WindowProgram,
                                    {QStringLiteral("--convert"), QStringLiteral("--json"),
                                     QStringLiteral("--jobs"), QStringLiteral("2"),
                                     QStringLiteral("--output-folder"), out + QLatin1Char('\\'),
                                     QStringLiteral("--"), sources},
                                    root.path());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.lines.size(), names.size() + 1);
-        QCOMPARE(run.lines.last().value(QStringLiteral("converted")).toInt(), names.size());
+        const QList<QJsonObject> lines = run.json();
+        QCOMPARE(lines.size(), names.size() + 1);
+        QCOMPARE(lines.last().value(QStringLiteral("converted")).toInt(), names.size());
         QStringList outputs;
         for (const QString& name : names) {
             const QString output = out + QLatin1Char('\\') + name + QStringLiteral(".avi");
             outputs.append(name + QStringLiteral(".avi"));
             QVERIFY2(CheckFileBytes(output, IsWholeAvi), qPrintable(output));
             const auto line =
-                std::find_if(run.lines.begin(), run.lines.end(), [&](const QJsonObject& line) {
+                std::find_if(lines.begin(), lines.end(), [&](const QJsonObject& line) {
                     return line.value(QStringLiteral("output")).toString() == output;
                 });
-            QVERIFY2(line != run.lines.end(), qPrintable(output));
+            QVERIFY2(line != lines.end(), qPrintable(output));
             QCOMPARE(line->value(QStringLiteral("status")).toString(), QStringLiteral("converted"));
             QCOMPARE(line->value(QStringLiteral("source")).toString(),
                      sources + QLatin1Char('\\') + name + QStringLiteral(".mp4"));
@@ -88,12 +107,42 @@ private slots:
         QCOMPARE(found, outputs);
     }
 
-    // Without mencoder.exe beside it the program says where it looked, and converts nothing.
-    void missingEncoderIsTold() {
+    // Run as cmd.exe runs "reelwright-converter", through the console launcher: the arguments
+    // arrive as typed, the report's lines come on the launcher's output in UTF-8, names outside
+    // the ANSI code page included, and the program's exit code is the launcher's.
+    void consoleLauncherRunsTheProgram() {
         QTemporaryDir root;
-        QVERIFY(
-            QFile::copy(QStringLiteral(REEL_TEST_CLIP), root.filePath(QStringLiteral("clip.mp4"))));
-        const Run run = RunProgram(BareProgramFolder,
+        const QString sources = QDir::toNativeSeparators(root.path());
+        const QString name = QStringLiteral(u"it's \u00fc \u0436 \u4e2d");
+        QVERIFY(PutClips(sources, {name}));
+        const Run run = RunProgram(ProgramFolder + QLatin1Char('/') + ConsoleLauncher,
+                                   {QStringLiteral("--convert"), QStringLiteral("--beside-source"),
+                                    QStringLiteral("--"), name + QStringLiteral(".mp4")},
+                                   root.path());
+        QCOMPARE(run.exitCode, 0);
+        const QString source = sources + QLatin1Char('\\') + name;
+        QCOMPARE(run.lines.size(), 2);
+        // Beside its source, the output is named as the window names it: the source's folder
+        // (which ends in a backslash), a backslash and the name.
+        const QString output = sources + QStringLiteral("\\\\") + name + QStringLiteral(".avi");
+        QCOMPARE(QString::fromUtf8(run.lines[0]),
+                 QStringLiteral("ok ") + source + QStringLiteral(".mp4 -> ") + output);
+        QCOMPARE(run.lines[1], QByteArray("1 converted, 0 failed"));
+        QVERIFY(CheckFileBytes(output, IsWholeAvi));
+    }
+
+    // Without mencoder.exe beside it the program says where it looked, and converts nothing;
+    // through the launcher too, with the same exit code.
+    void missingEncoderIsTold_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("the window program") << WindowProgram;
+        QTest::newRow("the console launcher") << ConsoleLauncher;
+    }
+    void missingEncoderIsTold() {
+        QFETCH(QString, program);
+        QTemporaryDir root;
+        QVERIFY(PutClips(QDir::toNativeSeparators(root.path()), {QStringLiteral("clip")}));
+        const Run run = RunProgram(BareProgramFolder + QLatin1Char('/') + program,
                                    {QStringLiteral("--convert"), QStringLiteral("--beside-source"),
                                     QStringLiteral("clip.mp4")},
                                    root.path());
