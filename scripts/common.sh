@@ -21,7 +21,7 @@ BENCH_PACKAGES=(xvfb)
 # Only the Windows build needs these (scripts/windows.sh): the mingw-w64 cross compilers, whose
 # -posix forms have std::thread, and Wine to run the Windows tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    mingw-w64-tools wine64 xz-utils)
+    mingw-w64-tools wine64 xz-utils xvfb xauth)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

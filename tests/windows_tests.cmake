@@ -2,6 +2,7 @@
 # toolchain's emulator) beside the DLLs it needs, plus the Windows forms' own tests.
 set(REEL_WINDOWS_TESTS
     app/test_program_windows
+    app/test_window_batch_windows
     common/test_error_report
     common/test_path_helpers
     convert/test_partial_output
@@ -21,6 +22,13 @@ set(REEL_WINDOWS_TESTS
     platform/test_standard_output_windows
     platform/test_stop_signals_windows
     platform/test_windows_command_line)
+
+# Tests that show a window. Qt's offscreen platform hangs at start under Wine, so these run on the
+# Windows platform against a virtual X display, in a Wine prefix of their own: Wine's desktop
+# belongs to the first program of a prefix, and the other tests run without a display.
+set(REEL_WINDOWS_WINDOW_TESTS test_window_batch_windows)
+set(REEL_DISPLAY_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})
+list(TRANSFORM REEL_DISPLAY_EMULATOR REPLACE "^WINEPREFIX=(.*)$" "WINEPREFIX=\\1-display")
 
 add_library(reel_test_support STATIC
     support/scripted_prompts.cpp support/scripted_prompts.h)
@@ -86,6 +94,9 @@ add_custom_target(reel_test_dlls
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${REEL_COMPILER_DLLS}
             $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
             $<TARGET_FILE:Qt6::Test> ${CMAKE_CURRENT_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/platforms
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${REEL_WINDOWS_QT}/plugins/platforms/qwindows.dll
+            ${CMAKE_CURRENT_BINARY_DIR}/platforms
     VERBATIM)
 
 foreach(test ${REEL_WINDOWS_TESTS})
@@ -97,6 +108,12 @@ foreach(test ${REEL_WINDOWS_TESTS})
     target_compile_definitions(${name} PRIVATE REEL_TEST_PROGRAM_DIR="${REEL_TEST_PROGRAM_DIR}"
                                REEL_PROGRAM_DIR="${REEL_PROGRAM_DIR}" REEL_TEST_CLIP="${REEL_TEST_CLIP}")
     reel_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    if(name IN_LIST REEL_WINDOWS_WINDOW_TESTS)
+        add_test(NAME ${name}
+                 COMMAND xvfb-run -a ${REEL_DISPLAY_EMULATOR} $<TARGET_FILE:${name}>)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=windows)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endforeach()

@@ -1,0 +1,85 @@
+// "Start Converting" in the Windows window under Wine, on a virtual display: the list, the
+// output folder typed with a trailing backslash, and the batch converting names with spaces, a
+// quote and characters outside the ANSI code page with the real encoder (the tests'
+// mencoder.exe), one after the other, to "Done.".
+#include "app/form1.h"
+#include "convert/avi_file.h"
+#include "filelist/file_list_model.h"
+#include "platform/desktop_session.h"
+#include "platform/settings_store.h"
+#include "support/scripted_prompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+// A session that asks nothing of the desktop.
+struct QuietSession : DesktopSession {
+    void preventSleep(const QString&) override {}
+    void allowSleep() override {}
+    void notify(const QString&, const QString&) override {}
+};
+
+// A settings key of the test's own, removed again at the end.
+struct TestKey {
+    QString path = QStringLiteral("HKEY_CURRENT_USER\\Software\\Brindleco test ") +
+                   QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ~TestKey() { QSettings(path, QSettings::NativeFormat).clear(); }
+};
+} // namespace
+
+class TestWindowBatchWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void startConvertingConvertsEveryName() {
+        QTemporaryDir root;
+        const QString sources =
+            QDir::toNativeSeparators(root.filePath(QStringLiteral("with space")));
+        const QString out = QDir::toNativeSeparators(root.filePath(QStringLiteral("out")));
+        QVERIFY(QDir().mkpath(sources) && QDir().mkpath(out));
+        const QStringList names = {QStringLiteral("it's"),
+                                   QStringLiteral(u"caf\u00e9 \u0436 \u4e2d")};
+        QStringList files;
+        for (const QString& name : names) {
+            files.append(sources + QLatin1Char('\\') + name + QStringLiteral(".mp4"));
+            QVERIFY(QFile::copy(QStringLiteral(REEL_TEST_CLIP), files.last()));
+        }
+
+        const TestKey key;
+        SettingsStore settings(key.path);
+        ScriptedPrompts prompts;
+        Form1Services services{
+            prompts, settings,
+            QDir::toNativeSeparators(QDir(QStringLiteral(REEL_TEST_PROGRAM_DIR)).absolutePath()),
+            [] {}};
+        services.drawOneToHundred = [] { return 100; };
+        services.desktopSession = std::make_shared<QuietSession>();
+        services.askForAttention = [](QWidget*) {};
+        Form1 form(std::move(services));
+        form.SetShortTitle();
+        form.fileList().addMany(files);
+        form.findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
+        form.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(out + QLatin1Char('\\'));
+        form.show();
+
+        form.PushButton2_Click();
+        QCOMPARE(prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
+        QStringList found = QDir(out).entryList(QDir::Files);
+        QCOMPARE(found.size(), names.size());
+        for (const QString& name : names) {
+            // The output folder's backslash and the batch's own, as the window names outputs.
+            const QString output = out + QStringLiteral("\\\\") + name + QStringLiteral(".avi");
+            QVERIFY2(CheckFileBytes(output, IsWholeAvi), qPrintable(output));
+        }
+    }
+};
+
+QTEST_MAIN(TestWindowBatchWindows)
+#include "test_window_batch_windows.moc"
