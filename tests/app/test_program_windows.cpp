@@ -63,9 +63,10 @@ bool PutClips(const QString& folder, const QStringList& names) {
 class TestProgramWindows : public QObject {
     Q_OBJECT
 private slots:
-    // Names with spaces, a quote, runs of spaces and characters outside the ANSI code page, in a
-    // folder given with a trailing backslash, two encoders at once: each converts whole under
-    // its own name, nothing else is left in the output folder, and the report is UTF-8.
+    // Names with spaces, a quote, runs of spaces, dots before the extension's and characters
+    // outside the ANSI code page, in a folder given with a trailing backslash, two encoders at
+    // once: each converts whole under its own name, nothing else is left in the output folder,
+    // and the report is UTF-8.
     void convertsNamesOfEveryKind() {
         QTemporaryDir root;
         const QString sources =
@@ -73,7 +74,7 @@ private slots:
         const QString out = QDir::toNativeSeparators(root.filePath(QStringLiteral("out")));
         QVERIFY(QDir().mkpath(sources) && QDir().mkpath(out));
         const QStringList names = {QStringLiteral("plain"), QStringLiteral("it's"),
-                                   QStringLiteral("two  spaces"),
+                                   QStringLiteral("two  spaces"), QStringLiteral("dots.."),
                                    QStringLiteral(u"caf\u00e9 \u0436 \u4e2d")};
         QVERIFY(PutClips(sources, names));
 
