@@ -2,6 +2,7 @@
 #include "platform/captured_output.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -13,7 +14,18 @@ qsizetype CaptureFiles() {
 
 class TestCapturedOutputWindows : public QObject {
     Q_OBJECT
+    // A temporary folder of the test's own: other tests running beside it make captures too.
+    QTemporaryDir m_temp;
+
 private slots:
+    void initTestCase() {
+        QVERIFY(m_temp.isValid());
+        const QByteArray folder = QDir::toNativeSeparators(m_temp.path()).toLocal8Bit();
+        qputenv("TMP", folder);
+        qputenv("TEMP", folder);
+        QCOMPARE(QDir::temp().absolutePath(), QDir(m_temp.path()).absolutePath());
+    }
+
     // What we and a started program write comes to the end, in order, and each read gives what
     // is new since the last.
     void readsWhatEveryWriterAdds() {
