@@ -20,7 +20,9 @@
 
 namespace {
 constexpr int FileCount = 20;
-constexpr int Runs = 5;
+// A shared machine moves a single run by several per cent, more than the target allows: enough
+// runs that their middle stands still.
+constexpr int Runs = 9;
 constexpr double TargetRatio = 1.02;
 
 } // namespace
@@ -87,16 +89,23 @@ int main(int argc, char* argv[]) {
 
     const double batch = Median(batchTimes);
     const double direct = Median(directTimes);
+    // Each run's two halves ran one right after the other, on the machine as it was then; their
+    // ratio leaves out the drift between runs that the two medians keep.
+    std::vector<double> ratios;
+    for (int run = 0; run < Runs; ++run)
+        ratios.push_back(batchTimes[run] / directTimes[run]);
+    const double ratio = Median(ratios);
     std::printf("Batch overhead: %d files, median of %d runs\n", FileCount, Runs);
     // The single runs show how much a shared machine moves the figures.
     for (int run = 0; run < Runs; ++run)
-        std::printf("  run %d: commands %.1f ms, Start Converting %.1f ms\n", run + 1,
-                    directTimes[run], batchTimes[run]);
+        std::printf("  run %d: commands %.1f ms, Start Converting %.1f ms, ratio %.3f\n", run + 1,
+                    directTimes[run], batchTimes[run], ratios[run]);
     std::printf("  encoder commands back to back: %.1f ms\n", direct);
     std::printf("  Start Converting:              %.1f ms\n", batch);
     std::printf("  the program's own processor time during it: %.1f ms\n", Median(batchCpu));
-    std::printf("  ratio %.3f (target <= %.2f): %s\n", batch / direct, TargetRatio,
-                batch / direct <= TargetRatio ? "met" : "NOT met");
+    std::printf("  ratio of the medians: %.3f\n", batch / direct);
+    std::printf("  median of the runs' ratios %.3f (target <= %.2f): %s\n", ratio, TargetRatio,
+                ratio <= TargetRatio ? "met" : "NOT met");
     if (!allConverted)
         std::printf("  warning: not every run converted every file\n");
     return 0;
