@@ -5,6 +5,7 @@
 #include "common/path_helpers.h"
 #include "filelist/file_list_model.h"
 #include "filelist/folder_scan.h"
+#include "platform/ansi_characters.h"
 #include "platform/app_error.h"
 #include "platform/event_pump.h"
 #include "platform/prompts.h"
@@ -34,16 +35,6 @@ QByteArray ApplyKey(const QByteArray& text, const QByteArray& key,
         result[i] = static_cast<char>(shift(value, keyValue));
     }
     return result;
-}
-
-// QSettings keeps text; bytes 1 to 255 pass through it intact as the characters of the same
-// value, which its INI format escapes where needed.
-QString StoredText(const QByteArray& encoded) {
-    return QString::fromLatin1(encoded);
-}
-
-QByteArray StoredBytes(const QString& stored) {
-    return stored.toLatin1();
 }
 
 } // namespace
@@ -78,15 +69,16 @@ QString SampleList(const QString& programFolder) {
 
 void RecordSampleList(SettingsStore& settings, const QString& programFolder) {
     const QByteArray encoded =
-        EncodeSampleList(SampleList(programFolder).toUtf8(), SampleListKey, PumpEvents);
-    settings.write(SettingKey::Snapshot, StoredText(encoded));
+        EncodeSampleList(AnsiBytes(SampleList(programFolder)), SampleListKey, PumpEvents);
+    // The settings keep text: each byte as the character of that ANSI value.
+    settings.write(SettingKey::Snapshot, AnsiCharacters(encoded));
 }
 
 void LoadSampleFiles(FileListModel& list, const SettingsStore& settings) {
     if (!settings.contains(SettingKey::Snapshot))
         return;
-    const QString decoded = QString::fromUtf8(DecodeSampleList(
-        StoredBytes(settings.read(SettingKey::Snapshot)), SampleListKey, PumpEvents));
+    const QString decoded = TextOfAnsiBytes(DecodeSampleList(
+        AnsiCharacterBytes(settings.read(SettingKey::Snapshot)), SampleListKey, PumpEvents));
     if (decoded.isEmpty())
         return;
     QStringList added;

@@ -7,3 +7,19 @@ QList<int> AnsiCharacterValues(const QString& text) {
         values.append(c.unicode());
     return values;
 }
+
+QByteArray AnsiBytes(const QString& text) {
+    return text.toUtf8();
+}
+
+QString TextOfAnsiBytes(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
+}
+
+QString AnsiCharacters(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray AnsiCharacterBytes(const QString& characters) {
+    return characters.toLatin1();
+}

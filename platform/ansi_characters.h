@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -9,3 +10,15 @@
 // negative number when its lead byte is 128 or more. Linux's character set is Unicode: each
 // UTF-16 unit gives its own value.
 QList<int> AnsiCharacterValues(const QString& text);
+
+// Text as the bytes the sample list's cipher shifts, and back. On Windows these are the ANSI code
+// page's bytes, a character it cannot represent giving "?". On Linux they are the UTF-8 bytes,
+// so that any name comes back whole.
+QByteArray AnsiBytes(const QString& text);
+QString TextOfAnsiBytes(const QByteArray& bytes);
+
+// The characters whose ANSI values are bytes, one for each byte, as the settings keep the
+// cipher's result, and their values back: the code page's characters on Windows, the characters
+// of the same code point on Linux. Every byte from 1 to 255 comes back, whatever the code page.
+QString AnsiCharacters(const QByteArray& bytes);
+QByteArray AnsiCharacterBytes(const QString& characters);

@@ -1,9 +1,31 @@
 #include "platform/ansi_characters.h"
 
+#include <optional>
+#include <string>
 #include <windows.h>
 
 namespace {
 constexpr int QuestionMark = 63;
+
+// The code page's character of one byte; nothing for a lead byte of a double-byte code page,
+// which has no character of its own.
+std::optional<wchar_t> CodePageCharacter(char byte) {
+    wchar_t character = 0;
+    if (::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &byte, 1, &character, 1) != 1)
+        return std::nullopt;
+    return character;
+}
+
+// The code page's one byte for a character, when it has exactly one.
+std::optional<char> CodePageByte(wchar_t character) {
+    char bytes[2] = {};
+    BOOL defaulted = FALSE;
+    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &character, 1, bytes,
+                                             sizeof bytes, nullptr, &defaulted);
+    if (length != 1 || defaulted)
+        return std::nullopt;
+    return bytes[0];
+}
 } // namespace
 
 QList<int> AnsiCharacterValues(const QString& text) {
@@ -29,4 +51,50 @@ QList<int> AnsiCharacterValues(const QString& text) {
             values.append(QuestionMark);
     }
     return values;
+}
+
+QByteArray AnsiBytes(const QString& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const int value : AnsiCharacterValues(text)) {
+        if (value < 0)
+            bytes.append(static_cast<char>((value >> 8) & 0xff));
+        bytes.append(static_cast<char>(value & 0xff));
+    }
+    return bytes;
+}
+
+QString TextOfAnsiBytes(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return {};
+    const int size = static_cast<int>(bytes.size());
+    std::wstring text(static_cast<size_t>(size), L'\0');
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.constData(), size, text.data(), size);
+    return QString::fromWCharArray(text.data(), length);
+}
+
+QString AnsiCharacters(const QByteArray& bytes) {
+    QString characters;
+    characters.reserve(bytes.size());
+    for (const char byte : bytes) {
+        // Such a byte stands for itself, as on Linux, so that it still comes back.
+        const std::optional<wchar_t> character = CodePageCharacter(byte);
+        characters.append(character ? QChar(*character) : QChar(static_cast<unsigned char>(byte)));
+    }
+    return characters;
+}
+
+QByteArray AnsiCharacterBytes(const QString& characters) {
+    QByteArray bytes;
+    bytes.reserve(characters.size());
+    for (const QChar character : characters) {
+        const std::optional<char> byte = CodePageByte(static_cast<wchar_t>(character.unicode()));
+        if (byte)
+            bytes.append(*byte);
+        else if (character.unicode() <= 0xff)
+            bytes.append(static_cast<char>(character.unicode()));
+        else
+            bytes.append(static_cast<char>(QuestionMark));
+    }
+    return bytes;
 }

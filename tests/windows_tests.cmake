@@ -8,6 +8,7 @@ set(REEL_WINDOWS_TESTS
     convert/test_partial_output
     convert/test_runner_rules
     filelist/test_folder_names_windows
+    filelist/test_sample_list_windows
     platform/test_captured_output_windows
     platform/test_channel_watch
     platform/test_file_operations_windows
