@@ -1,5 +1,7 @@
 #include "platform/qt_prompts.h"
 
+#include "platform/folder_dialog.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
@@ -101,9 +103,5 @@ void ConfigureFolderDialog(QFileDialog& dialog, const QString& prompt,
 }
 
 QString QtPrompts::chooseFolder(const QString& prompt, const QString& initialFolder) {
-    QFileDialog dialog(m_owner);
-    ConfigureFolderDialog(dialog, prompt, initialFolder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return ShowFolderDialog(m_owner, prompt, initialFolder);
 }
