@@ -1,7 +1,7 @@
 // "Start Converting" in the Windows window under Wine, on a virtual display: the list, the
 // output folder typed with a trailing backslash, and the batch converting names with spaces, a
-// quote and characters outside the ANSI code page with the real encoder (the tests'
-// mencoder.exe), one after the other, to "Done.".
+// quote, dots before the extension's and characters outside the ANSI code page with the real
+// encoder (the tests' mencoder.exe), one after the other, to "Done.".
 #include "app/form1.h"
 #include "convert/avi_file.h"
 #include "filelist/file_list_model.h"
@@ -44,7 +44,7 @@ private slots:
             QDir::toNativeSeparators(root.filePath(QStringLiteral("with space")));
         const QString out = QDir::toNativeSeparators(root.filePath(QStringLiteral("out")));
         QVERIFY(QDir().mkpath(sources) && QDir().mkpath(out));
-        const QStringList names = {QStringLiteral("it's"),
+        const QStringList names = {QStringLiteral("it's"), QStringLiteral("dots.."),
                                    QStringLiteral(u"caf\u00e9 \u0436 \u4e2d")};
         QStringList files;
         for (const QString& name : names) {
