@@ -127,6 +127,9 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The size of the file the read tests read: several windows' worth.
+constexpr qint64 FileReadsSize = 300 * 1024;
+
 bool OnFile(const QString& path, bool (*check)(const ByteSource&)) {
     return CheckFileBytes(path, check);
 }
@@ -388,6 +391,63 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, whole);
         QCOMPARE(IsWholeAvi(ByteSource::FromBytes(bytes)), whole);
+        // A file is read through a window of its bytes, not as a whole: it must tell the same.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("out.avi"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QCOMPARE(OnFile(path, IsWholeAvi), whole);
+    }
+
+    // A file's reads give its own bytes however they step through it: header by header through
+    // the window, across the window's end, far apart, backwards, large and past the end.
+    void fileReadsGiveTheFilesBytes_data() {
+        QTest::addColumn<QList<qint64>>("reads"); // offset and length, in turn
+        const auto steps = [](qint64 from, qint64 step, int count, qint64 length) {
+            QList<qint64> reads;
+            for (int i = 0; i < count; ++i)
+                reads << from + i * step << length;
+            return reads;
+        };
+        QTest::newRow("headers close together") << steps(0, 200, 1500, 12);
+        QTest::newRow("headers as far apart as a window still serves")
+            << steps(100, 16 * 1024, 10, 12);
+        // The window opens at the second read; the last read ends one byte past it.
+        QTest::newRow("across the window's end") << QList<qint64>{0, 12} +
+                                                        steps(100, 16000, 5, 12) +
+                                                        QList<qint64>{100 + 64 * 1024 - 11, 12};
+        QTest::newRow("headers far apart") << steps(7, 100000, 3, 12);
+        QTest::newRow("backwards") << steps(5000, -1000, 5, 12);
+        QTest::newRow("a large read among header reads")
+            << QList<qint64>{0, 12, 200, 40000, 400, 12, 300, 12};
+        QTest::newRow("up to the end and past it")
+            << steps(FileReadsSize - 3000, 1000, 3, 12) +
+                   QList<qint64>{FileReadsSize - 6, 12, FileReadsSize, 12, FileReadsSize + 10, 12};
+    }
+    void fileReadsGiveTheFilesBytes() {
+        QFETCH(QList<qint64>, reads);
+        QByteArray bytes(FileReadsSize, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>((i * 31) ^ (i >> 8));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("bytes"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QVERIFY(CheckFileBytes(path, [&](const ByteSource& source) {
+            for (qsizetype i = 0; i < reads.size(); i += 2) {
+                const qint64 offset = reads[i];
+                const QByteArray expected =
+                    offset < bytes.size() ? bytes.mid(offset, reads[i + 1]) : QByteArray();
+                if (ReadWithin(source, offset, reads[i + 1]) != expected) {
+                    qWarning("read %lld of %lld bytes at %lld differs", i / 2, reads[i + 1],
+                             offset);
+                    return false;
+                }
+            }
+            return true;
+        }));
     }
 
     // The fuzz seeds are whole or not as their names and the fuzz README say.
