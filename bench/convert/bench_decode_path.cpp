@@ -15,7 +15,8 @@
 #include <vector>
 
 namespace {
-constexpr int Runs = 3;
+// A shared machine moves single runs by several per cent, near the targets' own margins.
+constexpr int Runs = 7;
 constexpr int ClipSeconds = 600;
 
 // Runs program to its end, its output going nowhere as when the program runs it; false when it
@@ -36,20 +37,54 @@ bool Ffmpeg(const QStringList& arguments) {
                    arguments);
 }
 
-// The median time of runs of body in milliseconds; negative when one failed. Whatever a run
-// wrote into out is removed before the next.
-double MedianTime(const QString& out, const std::function<bool()>& body) {
-    std::vector<double> times;
+// Milliseconds one run of body took; negative when it failed. Whatever an earlier run wrote
+// into out is removed first.
+double TimeOf(const QString& out, const std::function<bool()>& body) {
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    QElapsedTimer clock;
+    clock.start();
+    return body() ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1;
+}
+
+// Runs of a conversion beside the command it is measured against, taking turns at going first.
+struct Paired {
+    double measured = 0;
+    double against = 0;
+    // The middle of the runs' own ratios: each run's two halves ran one right after the other,
+    // on the machine as it was then, which leaves out the drift between runs.
+    double ratio = 0;
+    bool failed = false;
+};
+
+Paired RunPaired(const QString& out, const std::function<bool()>& measured,
+                 const std::function<bool()>& against) {
+    std::vector<double> measuredTimes;
+    std::vector<double> againstTimes;
+    std::vector<double> ratios;
+    Paired paired;
     for (int run = 0; run < Runs; ++run) {
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
-        QElapsedTimer clock;
-        clock.start();
-        if (!body())
-            return -1;
-        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        double first = 0;
+        double second = 0;
+        if (run % 2 == 0) {
+            first = TimeOf(out, measured);
+            second = TimeOf(out, against);
+        } else {
+            second = TimeOf(out, against);
+            first = TimeOf(out, measured);
+        }
+        if (first < 0 || second < 0) {
+            paired.failed = true;
+            return paired;
+        }
+        measuredTimes.push_back(first);
+        againstTimes.push_back(second);
+        ratios.push_back(first / second);
     }
-    return Median(times);
+    paired.measured = Median(measuredTimes);
+    paired.against = Median(againstTimes);
+    paired.ratio = Median(ratios);
+    return paired;
 }
 
 bool Program(const QString& source, const QString& out) {
@@ -58,9 +93,9 @@ bool Program(const QString& source, const QString& out) {
                 QStringLiteral("--output-folder"), out, source});
 }
 
-void Print(const char* what, double measured, double against, const char* name, double target) {
-    std::printf("%s: %.0f ms against %s %.0f ms: %.2f x (target at most %.2f x)\n", what, measured,
-                name, against, measured / against, target);
+void Print(const char* what, const Paired& paired, const char* name, double target) {
+    std::printf("%s: %.0f ms against %s %.0f ms: %.2f x (target at most %.2f x)\n", what,
+                paired.measured, name, paired.against, paired.ratio, target);
 }
 } // namespace
 
@@ -84,23 +119,25 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     const QString avi = QDir(out).filePath(QStringLiteral("remux.avi"));
-    const double remux = MedianTime(out, [&] {
-        return Ffmpeg({QStringLiteral("-i"), opus, QStringLiteral("-map"), QStringLiteral("0:v:0"),
-                       QStringLiteral("-map"), QStringLiteral("0:a:0?"), QStringLiteral("-c:v"),
-                       QStringLiteral("copy"), QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"),
-                       avi});
-    });
-    const double decoded = MedianTime(out, [&] { return Program(opus, out); });
-    const double bare = MedianTime(out, [&] {
-        return Run(QStringLiteral(REEL_PROGRAM_DIR "/mencoder"), EncoderArguments(aac, avi));
-    });
-    const double plain = MedianTime(out, [&] { return Program(aac, out); });
-    if (remux < 0 || decoded < 0 || bare < 0 || plain < 0) {
+    const Paired decoded = RunPaired(
+        out, [&] { return Program(opus, out); },
+        [&] {
+            return Ffmpeg({QStringLiteral("-i"), opus, QStringLiteral("-map"),
+                           QStringLiteral("0:v:0"), QStringLiteral("-map"),
+                           QStringLiteral("0:a:0?"), QStringLiteral("-c:v"), QStringLiteral("copy"),
+                           QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), avi});
+        });
+    const Paired plain = RunPaired(
+        out, [&] { return Program(aac, out); },
+        [&] {
+            return Run(QStringLiteral(REEL_PROGRAM_DIR "/mencoder"), EncoderArguments(aac, avi));
+        });
+    if (decoded.failed || plain.failed) {
         std::printf("a conversion failed; nothing measured.\n");
         return 1;
     }
-    std::printf("%d s clips, median of %d runs:\n", ClipSeconds, Runs);
-    Print("sound decoded (Opus)", decoded, remux, "the ffmpeg remux", 1.2);
-    Print("encoder alone (AAC)", plain, bare, "bare mencoder", 1.05);
+    std::printf("%d s clips, median of %d runs, each beside its command:\n", ClipSeconds, Runs);
+    Print("sound decoded (Opus)", decoded, "the ffmpeg remux", 1.2);
+    Print("encoder alone (AAC)", plain, "bare mencoder", 1.05);
     return 0;
 }
