@@ -160,6 +160,12 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     if (canDecodeSound && plan.unevenFrames) {
         plan.frameRate = frameRate;
         plan.videoTag = EncoderOwnVideoTag(picture->sampleEntry);
+        // The copy puts each frame at its time, but a player that times reordered frames by
+        // their place in the AVI delays them more where they stand further apart.
+        if (picture->reordered)
+            plan.notes.append(QStringLiteral("some players may play its sound late where its "
+                                             "frame rate drops: its pictures are stored out of "
+                                             "order"));
     }
     if (!sound)
         return plan;

@@ -288,8 +288,14 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
     // Read as signed whatever the version says, as writers of version 0 mean it.
     qint32 firstOffset = 0;
     if (const auto offsets = inTable("ctts");
-        offsets && offsets->data.size() >= 12 && BigEndian32(offsets->data, 0) > 0)
+        offsets && offsets->data.size() >= 12 && BigEndian32(offsets->data, 0) > 0) {
         firstOffset = static_cast<qint32>(BigEndian32(offsets->data, 8));
+        const qint64 count =
+            std::min<qint64>(BigEndian32(offsets->data, 0), (offsets->data.size() - 4) / 8);
+        for (qint64 i = 1; i < count && !read.reordered; ++i)
+            read.reordered =
+                static_cast<qint32>(BigEndian32(offsets->data, 8 + i * 8)) != firstOffset;
+    }
 
     const QList<Edit> edits =
         ReadEdits(ReadFullBox(movie, FindPath(movie, track, {"edts", "elst"})));

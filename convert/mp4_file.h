@@ -27,6 +27,9 @@ struct Mp4Track {
     // The degrees, clockwise and below 360, by which players turn the picture, from the track
     // header's matrix: 90 for a phone held upright.
     int rotation = 0;
+    // True when its samples are shown in another order than they are stored, as pictures with
+    // B-frames are: its composition offsets differ from one another.
+    bool reordered = false;
     // The media's time units in a second; 0 when not known.
     quint32 timescale = 0;
     // How long each sample lasts, in decode order, as runs of samples of one length in media

@@ -90,9 +90,9 @@ QStringList SoundCodec(const char* codec) {
 
 // Ten seconds as a phone records them: 25 pictures a second, then 12.5 from 5 seconds on, with a
 // white flash on black and a 1 kHz tone burst together at 2.0 and 7.2 seconds; the given sound
-// options, or none for no sound. Without B-frames, which delay each picture of an AVI as ffmpeg
-// decodes it by as many frames.
-QStringList UnevenFramesSource(const QStringList& sound) {
+// options, or none for no sound. Without B-frames unless asked for, since they delay each picture
+// of an AVI as ffmpeg decodes it by as many frames.
+QStringList UnevenFramesSource(const QStringList& sound, int bFrames = 0) {
     const QStringList picture = {QStringLiteral("-f"), QStringLiteral("lavfi"),
                                  QStringLiteral("-i"),
                                  QStringLiteral("color=c=black:size=64x48:rate=25:duration=10")};
@@ -101,7 +101,7 @@ QStringList UnevenFramesSource(const QStringList& sound) {
                        "select='if(lt(t,5),1,not(mod(n,2)))'[v]");
     const QStringList frames = {QStringLiteral("-vsync"), QStringLiteral("vfr"),
                                 QStringLiteral("-c:v"),   QStringLiteral("libx264"),
-                                QStringLiteral("-bf"),    QStringLiteral("0")};
+                                QStringLiteral("-bf"),    QString::number(bFrames)};
     if (sound.isEmpty())
         return picture +
                QStringList{QStringLiteral("-filter_complex"), flashes, QStringLiteral("-map"),
@@ -241,6 +241,8 @@ private slots:
                           QStringList{source("uneven-frames-opus.mp4")}));
         QVERIFY(
             RunFfmpeg(UnevenFramesSource({}) + QStringList{source("uneven-frames-silent.mp4")}));
+        QVERIFY(RunFfmpeg(UnevenFramesSource({QStringLiteral("-c:a"), QStringLiteral("aac")}, 3) +
+                          QStringList{source("uneven-frames-reordered.mp4")}));
         QVERIFY(RunFfmpeg(
             Remuxed(source("uneven-frames.mp4"),
                     {QStringLiteral("-itsoffset"), QStringLiteral("0.5")},
@@ -415,6 +417,8 @@ private slots:
                 row(name) << "";
             row("rotated.mp4") << "plays turned 90 degrees: an AVI keeps no rotation";
             row("two-sounds.mp4") << "kept the first of 2 sound tracks";
+            row("uneven-frames-reordered.mp4")
+                << "some players may play its sound late where its frame rate drops";
             row("cut-download.mp4") << "it is cut short or damaged: its movie header is missing";
             row("unreadable-header.mp4")
                 << "it is cut short or damaged: its movie header is missing";
