@@ -7,6 +7,7 @@
 #include "filelist/file_list_model.h"
 #include "platform/desktop_session.h"
 #include "platform/settings_store.h"
+#include "support/registry_test_key.h"
 #include "support/scripted_prompts.h"
 
 #include <QApplication>
@@ -14,10 +15,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 namespace {
 // A session that asks nothing of the desktop.
@@ -25,13 +24,6 @@ struct QuietSession : DesktopSession {
     void preventSleep(const QString&) override {}
     void allowSleep() override {}
     void notify(const QString&, const QString&) override {}
-};
-
-// A settings key of the test's own, removed again at the end.
-struct TestKey {
-    QString path = QStringLiteral("HKEY_CURRENT_USER\\Software\\Brindleco test ") +
-                   QUuid::createUuid().toString(QUuid::WithoutBraces);
-    ~TestKey() { QSettings(path, QSettings::NativeFormat).clear(); }
 };
 } // namespace
 
@@ -52,8 +44,8 @@ private slots:
             QVERIFY(QFile::copy(QStringLiteral(REEL_TEST_CLIP), files.last()));
         }
 
-        const TestKey key;
-        SettingsStore settings(key.path);
+        const RegistryTestKey key;
+        SettingsStore settings(key.path());
         ScriptedPrompts prompts;
         Form1Services services{
             prompts, settings,

@@ -6,30 +6,15 @@
 #include "filelist/sample_files.h"
 #include "platform/ansi_characters.h"
 #include "platform/settings_store.h"
+#include "support/registry_test_key.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 namespace {
-// A registry key of the test's own, removed again at the end.
-class TestKey {
-public:
-    TestKey()
-        : m_path(QStringLiteral("HKEY_CURRENT_USER\\Software\\Brindleco test ") +
-                 QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
-    ~TestKey() { QSettings(m_path, QSettings::NativeFormat).clear(); }
-    TestKey(const TestKey&) = delete;
-    TestKey& operator=(const TestKey&) = delete;
-    const QString& path() const { return m_path; }
-
-private:
-    QString m_path;
-};
-
 void WriteFile(const QString& path) {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
@@ -80,7 +65,7 @@ private slots:
         WriteFile(named);
         WriteFile(unnamed);
 
-        TestKey key;
+        RegistryTestKey key;
         SettingsStore settings(key.path());
         RecordSampleList(settings, folder);
         const QString stored = QSettings(key.path(), QSettings::NativeFormat)

@@ -1,27 +1,12 @@
 #include "platform/app_error.h"
 #include "platform/settings_store.h"
+#include "support/registry_test_key.h"
 
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
-#include <QUuid>
 
 namespace {
-// A key of the test's own beside the user's store, removed again at the end.
-class TestKey {
-public:
-    TestKey()
-        : m_path(QStringLiteral("HKEY_CURRENT_USER\\Software\\Brindleco test ") +
-                 QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
-    ~TestKey() { QSettings(m_path, QSettings::NativeFormat).clear(); }
-    TestKey(const TestKey&) = delete;
-    TestKey& operator=(const TestKey&) = delete;
-    const QString& path() const { return m_path; }
-
-private:
-    QString m_path;
-};
-
 // What the system's own registry tool lists under a key.
 QString RegistryListing(const QString& key) {
     QProcess reg;
@@ -57,7 +42,7 @@ private slots:
     }
     void valuesRoundTripThroughTheRegistry() {
         QFETCH(QString, value);
-        const TestKey key;
+        const RegistryTestKey key;
         {
             SettingsStore store(key.path());
             QVERIFY(!store.contains(SettingKey::Snapshot));
@@ -78,7 +63,7 @@ private slots:
 
     // The seven keys as text values of the product's subkey, seen by the system's own tool.
     void theRegistryHoldsTheSevenTextValues() {
-        const TestKey key;
+        const RegistryTestKey key;
         SettingsStore store(key.path());
         store.write({{SettingKey::Text1, QStringLiteral("D:\\Out\\")},
                      {SettingKey::Option1, SettingsStore::BoolText(false)},
