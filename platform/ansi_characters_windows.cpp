@@ -77,7 +77,8 @@ QString AnsiCharacters(const QByteArray& bytes) {
     QString characters;
     characters.reserve(bytes.size());
     for (const char byte : bytes) {
-        // Such a byte stands for itself, as on Linux, so that it still comes back.
+        // A lead byte of a double-byte code page, which has no character of its own, stands for
+        // itself, as every byte does on Linux, so that it still comes back.
         const std::optional<wchar_t> character = CodePageCharacter(byte);
         characters.append(character ? QChar(*character) : QChar(static_cast<unsigned char>(byte)));
     }
