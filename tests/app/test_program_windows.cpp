@@ -2,6 +2,7 @@
 // process start, argument quoting, file identity, job server and replacing rename convert real
 // files with the real encoder (reached through the tests' mencoder.exe).
 #include "convert/avi_file.h"
+#include "support/windows_clips.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,15 +50,6 @@ Run RunProgram(const QString& program, const QStringList& arguments, const QStri
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
-
-// Copies the tests' clip under each name into folder.
-bool PutClips(const QString& folder, const QStringList& names) {
-    for (const QString& name : names)
-        if (!QFile::copy(QStringLiteral(REEL_TEST_CLIP),
-                         folder + QLatin1Char('\\') + name + QStringLiteral(".mp4")))
-            return false;
-    return true;
-}
 } // namespace
 
 class TestProgramWindows : public QObject {
@@ -76,7 +68,7 @@ private slots:
         const QStringList names = {QStringLiteral("plain"), QStringLiteral("it's"),
                                    QStringLiteral("two  spaces"), QStringLiteral("dots.."),
                                    QStringLiteral(u"caf\u00e9 \u0436 \u4e2d")};
-        QVERIFY(PutClips(sources, names));
+        QVERIFY(!PutClips(sources, names).isEmpty());
 
         const Run run = RunProgram(ProgramFolder + QLatin1Char('/') + WindowProgram,
                                    {QStringLiteral("--convert"), QStringLiteral("--json"),
@@ -115,7 +107,7 @@ private slots:
         QTemporaryDir root;
         const QString sources = QDir::toNativeSeparators(root.path());
         const QString name = QStringLiteral(u"it's \u00fc \u0436 \u4e2d");
-        QVERIFY(PutClips(sources, {name}));
+        QVERIFY(!PutClips(sources, {name}).isEmpty());
         const Run run = RunProgram(ProgramFolder + QLatin1Char('/') + ConsoleLauncher,
                                    {QStringLiteral("--convert"), QStringLiteral("--beside-source"),
                                     QStringLiteral("--"), name + QStringLiteral(".mp4")},
@@ -142,7 +134,8 @@ private slots:
     void missingEncoderIsTold() {
         QFETCH(QString, program);
         QTemporaryDir root;
-        QVERIFY(PutClips(QDir::toNativeSeparators(root.path()), {QStringLiteral("clip")}));
+        QVERIFY(
+            !PutClips(QDir::toNativeSeparators(root.path()), {QStringLiteral("clip")}).isEmpty());
         const Run run = RunProgram(BareProgramFolder + QLatin1Char('/') + program,
                                    {QStringLiteral("--convert"), QStringLiteral("--beside-source"),
                                     QStringLiteral("clip.mp4")},

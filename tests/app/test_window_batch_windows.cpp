@@ -9,10 +9,10 @@
 #include "platform/settings_store.h"
 #include "support/registry_test_key.h"
 #include "support/scripted_prompts.h"
+#include "support/windows_clips.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -38,11 +38,8 @@ private slots:
         QVERIFY(QDir().mkpath(sources) && QDir().mkpath(out));
         const QStringList names = {QStringLiteral("it's"), QStringLiteral("dots.."),
                                    QStringLiteral(u"caf\u00e9 \u0436 \u4e2d")};
-        QStringList files;
-        for (const QString& name : names) {
-            files.append(sources + QLatin1Char('\\') + name + QStringLiteral(".mp4"));
-            QVERIFY(QFile::copy(QStringLiteral(REEL_TEST_CLIP), files.last()));
-        }
+        const QStringList files = PutClips(sources, names);
+        QVERIFY(!files.isEmpty());
 
         const RegistryTestKey key;
         SettingsStore settings(key.path());
