@@ -6,6 +6,11 @@ QChar PathSeparator(PathStyle style) {
     return style == PathStyle::Windows ? QLatin1Char('\\') : QLatin1Char('/');
 }
 
+QString ProgramInFolder(const QString& folder, const QString& name, PathStyle style) {
+    return folder + PathSeparator(style) + name +
+           (style == PathStyle::Windows ? QStringLiteral(".exe") : QString());
+}
+
 QString GetFolderPart(const QString& path, PathStyle style) {
     const qsizetype last = path.lastIndexOf(PathSeparator(style));
     return last < 0 ? QString() : path.left(last + 1);

@@ -23,6 +23,10 @@ QString GetFileNamePart(const QString& path, PathStyle style = NativePathStyle);
 QString StripExtension(const QString& path);
 // Doubled separators reduced in one left-to-right pass; the leading run is handled by style.
 QString CollapseDoubleBackslashes(const QString& path, PathStyle style = NativePathStyle);
+// The program called name in folder: folder, one separator and the name, which Windows gives
+// the ".exe" of its programs.
+QString ProgramInFolder(const QString& folder, const QString& name,
+                        PathStyle style = NativePathStyle);
 
 // Quiet probes: any failure answers false.
 bool IsFolder(const QString& path);

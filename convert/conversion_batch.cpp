@@ -16,9 +16,7 @@
 #include <optional>
 
 QString EncoderPath(const QString& programFolder, PathStyle style) {
-    const QString name =
-        style == PathStyle::Windows ? QStringLiteral("mencoder.exe") : QStringLiteral("mencoder");
-    return programFolder + PathSeparator(style) + name;
+    return ProgramInFolder(programFolder, QStringLiteral("mencoder"), style);
 }
 
 bool CanRunEncoder(const QString& encoderPath) {

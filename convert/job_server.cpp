@@ -32,9 +32,7 @@ QByteArray EndNotice(quint64 id) {
 } // namespace
 
 QString JobServerPath(const QString& programFolder, PathStyle style) {
-    const QString name = style == PathStyle::Windows ? QStringLiteral("reelwright-job-server.exe")
-                                                     : QStringLiteral("reelwright-job-server");
-    return programFolder + PathSeparator(style) + name;
+    return ProgramInFolder(programFolder, QStringLiteral("reelwright-job-server"), style);
 }
 
 JobServer::JobServer(QString program) : m_program(std::move(program)) {}
