@@ -24,39 +24,31 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
     if (!m_capture.valid())
         return StartFailure{false, m_capture.error()};
     const PartialOutput partial = CreatePartialOutput(m_output);
-    if (partial.path.isEmpty())
+    if (partial.folder.isEmpty())
         return StartFailure{true, partial.error};
+    m_partialFolder = partial.folder;
     m_partial = partial.path;
     JobCommand command;
     if (!m_plan.frameRate.isEmpty()) {
-        // Without its copied picture the AVI would be out of step: the job does not start.
-        const PartialOutput frames = CreateFramesFile(m_output);
-        if (frames.path.isEmpty()) {
-            removeFiles();
-            return StartFailure{true, frames.error};
-        }
-        m_frames = frames.path;
+        m_frames = FramesFileIn(m_partialFolder);
         command.frames = m_frames;
         command.frameCopier = settings.soundDecoder;
         command.frameCopierArguments = FrameCopyArguments(m_source, m_frames, m_plan.frameRate);
     }
     command.output = m_output;
+    command.partialFolder = m_partialFolder;
     command.partial = m_partial;
     command.encoder = settings.encoder;
     command.plainEncoderArguments =
         PlannedEncoderArguments(m_source, m_partial, m_plan, {}, m_frames);
     command.shareProgress = settings.watchProgress;
-    // Without a file for it the sound is not decoded: the file converts as the encoder alone
-    // converts it.
     if (m_plan.decodeSound) {
-        m_sound = CreateSoundFile(m_output).path;
-        if (!m_sound.isEmpty()) {
-            command.sound = m_sound;
-            command.decoder = settings.soundDecoder;
-            command.decoderArguments = SoundDecoderArguments(m_source, m_sound, m_plan.soundShift);
-            command.encoderArguments =
-                PlannedEncoderArguments(m_source, m_partial, m_plan, m_sound, m_frames);
-        }
+        m_sound = SoundFileIn(m_partialFolder);
+        command.sound = m_sound;
+        command.decoder = settings.soundDecoder;
+        command.decoderArguments = SoundDecoderArguments(m_source, m_sound, m_plan.soundShift);
+        command.encoderArguments =
+            PlannedEncoderArguments(m_source, m_partial, m_plan, m_sound, m_frames);
     }
     const int error =
         server.run(command, m_capture, [this, ended](const std::optional<RunOutcome>& serverEnd) {
@@ -103,4 +95,5 @@ void ConversionJob::removeFiles() const {
         RemoveFile(m_sound);
     if (!m_frames.isEmpty())
         RemoveFile(m_frames);
+    RemoveFolder(m_partialFolder);
 }

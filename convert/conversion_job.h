@@ -25,11 +25,11 @@ struct JobSettings {
     bool watchProgress = false;
 };
 
-// One file from the start of its conversion to its end. Its partial file (and the files for its
-// decoded sound and its picture copied at an even rate) are made beside the output, and the job
-// server, a process of its own, runs the decoder and the encoder, checks what was written and gives
-// a whole file its final name. The server does all that even when the program is gone; the job only
-// watches it.
+// One file from the start of its conversion to its end. Its partial folder is made beside the
+// output, for the encoder's file and those of its decoded sound and its picture copied at an
+// even rate, and the job server, a process of its own, runs the decoder and the encoder, checks
+// what was written and gives a whole file its final name. The server does all that even when the
+// program is gone; the job only watches it.
 class ConversionJob {
 public:
     ConversionJob(QString source, QString output, ConversionPlan plan);
@@ -37,7 +37,7 @@ public:
     ConversionJob(const ConversionJob&) = delete;
     ConversionJob& operator=(const ConversionJob&) = delete;
 
-    // Why a start failed: no partial file could be made, or the job server could not run it.
+    // Why a start failed: no partial folder could be made, or the job server could not run it.
     struct StartFailure {
         bool partialFile = false;
         int error = 0;
@@ -69,6 +69,7 @@ private:
     QString m_source;
     QString m_output;
     ConversionPlan m_plan;
+    QString m_partialFolder;
     QString m_partial;
     QString m_sound;
     QString m_frames;

@@ -19,8 +19,8 @@ QStringList FrameCopyArguments(const QString& source, const QString& frames, con
             QStringLiteral("avi"), DecoderFileName(frames)};
 }
 
-PartialOutput CreateFramesFile(const QString& output) {
-    return CreatePartialOutput(output, QStringLiteral(".frames.avi"));
+QString FramesFileIn(const QString& partialFolder) {
+    return FileInPartialFolder(partialFolder, QStringLiteral("frames.avi"));
 }
 
 bool FramesCopiedWell(const RunOutcome& outcome, const QString& frames) {

@@ -15,8 +15,8 @@
 // the AVI at frames, which plays rate frames a second ("25/1").
 QStringList FrameCopyArguments(const QString& source, const QString& frames, const QString& rate);
 
-// A new, empty file beside output for the copied picture, as "clip.avi.k3Xz9q.frames.avi".
-PartialOutput CreateFramesFile(const QString& output);
+// Where the picture is copied to, in the job's partial folder.
+QString FramesFileIn(const QString& partialFolder);
 
 // True when the copier ended well and wrote the picture into the file at frames.
 bool FramesCopiedWell(const RunOutcome& outcome, const QString& frames);

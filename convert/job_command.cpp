@@ -11,8 +11,8 @@ constexpr char ReportMark[] = "reelwright-job-report";
 QByteArray EncodeJobCommand(quint64 id, const JobCommand& command) {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << id << command.output << command.partial << command.sound << command.decoder
-           << command.decoderArguments << command.frames << command.frameCopier
+    stream << id << command.output << command.partialFolder << command.partial << command.sound
+           << command.decoder << command.decoderArguments << command.frames << command.frameCopier
            << command.frameCopierArguments << command.encoder << command.encoderArguments
            << command.plainEncoderArguments << command.shareProgress;
     return bytes;
@@ -22,8 +22,8 @@ std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray&
     QDataStream stream(bytes);
     quint64 id = 0;
     JobCommand command;
-    stream >> id >> command.output >> command.partial >> command.sound >> command.decoder >>
-        command.decoderArguments >> command.frames >> command.frameCopier >>
+    stream >> id >> command.output >> command.partialFolder >> command.partial >> command.sound >>
+        command.decoder >> command.decoderArguments >> command.frames >> command.frameCopier >>
         command.frameCopierArguments >> command.encoder >> command.encoderArguments >>
         command.plainEncoderArguments >> command.shareProgress;
     if (stream.status() != QDataStream::Ok || !stream.atEnd())

@@ -9,20 +9,23 @@
 #include <utility>
 
 // What the job server is asked to do for one file: copy the picture at an even rate and decode
-// the sound when asked, run the encoder
-// on the partial file, check what it wrote, and give a whole file its final name or remove it.
+// the sound when asked, run the encoder on the partial file, check what it wrote, and give a
+// whole file its final name or remove it.
 // The server is a process of its own, so that this happens whatever becomes of the program that
 // started it.
 struct JobCommand {
     QString output;
-    // Where the encoder writes; made new before the command is sent.
+    // The job's own folder, made new before the command is sent, and removed at the job's end
+    // with whatever the job made in it.
+    QString partialFolder;
+    // Where the encoder writes, in partialFolder.
     QString partial;
-    // The file the sound is decoded into, made new before; empty when no sound is decoded.
+    // Where the sound is decoded to, in partialFolder; empty when no sound is decoded.
     QString sound;
     QString decoder;
     QStringList decoderArguments;
-    // The file the picture is copied into at an even rate before the encoder reads it, made new
-    // before; empty when the source's frames stand evenly.
+    // Where the picture is copied to at an even rate before the encoder reads it, in
+    // partialFolder; empty when the source's frames stand evenly.
     QString frames;
     QString frameCopier;
     QStringList frameCopierArguments;
@@ -58,7 +61,7 @@ struct JobReport {
     bool diskFull = false;
     // Why a whole file could not take its final name, or 0.
     int renameError = 0;
-    // Why the partial file could not be removed after a failure, or 0.
+    // Why the partial file or its folder could not be removed after a failure, or 0.
     int removeError = 0;
 
     bool whole() const { return written == WrittenFile::Whole && renameError == 0; }

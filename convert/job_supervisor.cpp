@@ -150,13 +150,18 @@ JobReport RunJob(const JobCommand& command, SystemHandle output) {
         report.written = CheckWritten(command.partial, report.readError);
     if (report.written == WrittenFile::Whole)
         report.renameError = ReplaceFile(command.partial, command.output);
-    if (!report.whole()) {
-        report.diskFull = DiskFullAt(command.partial);
-        report.removeError = RemoveFile(command.partial);
-    }
     if (!command.sound.isEmpty())
         RemoveFile(command.sound);
     if (!command.frames.isEmpty())
         RemoveFile(command.frames);
+    if (report.whole()) {
+        // Emptied by the move, it goes; should something else stand in it, nothing is lost.
+        RemoveFolder(command.partialFolder);
+        return report;
+    }
+    report.diskFull = DiskFullAt(command.partialFolder);
+    report.removeError = RemoveFile(command.partial);
+    if (report.removeError == 0)
+        report.removeError = RemoveFolder(command.partialFolder);
     return report;
 }

@@ -31,29 +31,34 @@ QString FittingStart(const QString& name, qsizetype length) {
 }
 } // namespace
 
+namespace {
+// Where the name in path starts: Windows takes either separator.
+qsizetype NameStart(const QString& path) {
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(PathSeparator())) + 1;
+}
+} // namespace
+
 QString PartialName(const QString& output, const QString& marker) {
-    // Windows takes either separator.
-    const qsizetype slash =
-        std::max(output.lastIndexOf(QLatin1Char('/')), output.lastIndexOf(PathSeparator()));
-    const QString folder = output.left(slash + 1);
-    const QString name = output.mid(slash + 1);
+    const qsizetype nameStart = NameStart(output);
     const QString ending = QLatin1Char('.') + marker;
-    return folder + FittingStart(name, MaxFileNameLength - FileNameLength(ending)) + ending;
+    return output.left(nameStart) +
+           FittingStart(output.mid(nameStart), MaxFileNameLength - FileNameLength(ending)) + ending;
+}
+
+QString FileInPartialFolder(const QString& folder, const QString& name) {
+    // With the separator its own path is written with.
+    const qsizetype nameStart = NameStart(folder);
+    return folder + (nameStart > 0 ? folder.at(nameStart - 1) : PathSeparator()) + name;
 }
 
 PartialOutput CreatePartialOutput(const QString& output) {
-    return CreatePartialOutput(output, QStringLiteral(".part"));
-}
-
-PartialOutput CreatePartialOutput(const QString& output, const QString& ending) {
     int error = FileExistsError;
     for (int i = 0; i < NameTries && error == FileExistsError; ++i) {
-        // Made new, never through a link or over anything: the encoder then writes into a file
-        // that is ours.
-        const QString path = PartialName(output, RandomLettersText() + ending);
-        error = CreateNewFile(path);
+        // Made new, never through a link or over anything.
+        const QString folder = PartialName(output, RandomLettersText() + QStringLiteral(".part"));
+        error = CreateNewFolder(folder);
         if (error == 0)
-            return {path, 0};
+            return {folder, FileInPartialFolder(folder, output.mid(NameStart(output))), 0};
     }
-    return {{}, error};
+    return {{}, {}, error};
 }

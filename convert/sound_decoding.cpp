@@ -25,8 +25,8 @@ QStringList SoundDecoderArguments(const QString& source, const QString& sound, d
             QStringLiteral("-flush_packets"), QStringLiteral("0"), DecoderFileName(sound)};
 }
 
-PartialOutput CreateSoundFile(const QString& output) {
-    return CreatePartialOutput(output, QStringLiteral(".wav"));
+QString SoundFileIn(const QString& partialFolder) {
+    return FileInPartialFolder(partialFolder, QStringLiteral("sound.wav"));
 }
 
 bool SoundDecodedWell(const RunOutcome& outcome, const QString& sound) {

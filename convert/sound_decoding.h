@@ -20,8 +20,8 @@ QString FindSoundDecoder();
 // padded with silence or cut so that it starts at time 0, as a 16-bit PCM WAV file at sound.
 QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift);
 
-// A new, empty file beside output for its decoded sound, as "clip.avi.k3Xz9q.wav".
-PartialOutput CreateSoundFile(const QString& output);
+// Where the sound is decoded to, in the job's partial folder.
+QString SoundFileIn(const QString& partialFolder);
 
 // True when the sound decoder ended well and wrote sound into the file at sound.
 bool SoundDecodedWell(const RunOutcome& outcome, const QString& sound);

@@ -5,18 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 const int FileExistsError = EEXIST;
 
-int CreateNewFile(const QString& path) {
-    // The mode is the usual one for a new file, as the umask has it.
-    const int descriptor = ::open(QFile::encodeName(path).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+int CreateNewFolder(const QString& path) {
+    // Nobody else can put anything in it, so what is made in it is made by us.
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0)
         return errno;
-    ::close(descriptor);
     return 0;
 }
 
@@ -28,6 +26,12 @@ int ReplaceFile(const QString& from, const QString& to) {
 
 int RemoveFile(const QString& path) {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+int RemoveFolder(const QString& path) {
+    if (::rmdir(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         return errno;
     return 0;
 }

@@ -6,16 +6,18 @@
 // The few changes to files that a conversion makes, each answering the system's error number
 // (0 for success) so that the caller can say in plain words what went wrong.
 
-// Makes a new, empty file at path, never through a link and never over anything that stands
-// there; FileExistsError when something does.
-int CreateNewFile(const QString& path);
-// The error number CreateNewFile answers when the name is taken.
+// Makes a new, empty folder at path, never through a link and never over anything that stands
+// there; on Linux only its owner may enter it. FileExistsError when something stands there.
+int CreateNewFolder(const QString& path);
+// The error number CreateNewFolder answers when the name is taken.
 extern const int FileExistsError;
 // Gives the file at from the name to, in one step, replacing a file that stands there: nobody
 // ever sees a missing or cut file under to.
 int ReplaceFile(const QString& from, const QString& to);
 // Removes the file at path; 0 too when nothing stands there.
 int RemoveFile(const QString& path);
+// Removes the empty folder at path; 0 too when nothing stands there.
+int RemoveFolder(const QString& path);
 // 0 when the file at path opens for reading.
 int ReadError(const QString& path);
 // 0 when new files can be made in the folder.

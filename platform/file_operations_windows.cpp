@@ -18,23 +18,11 @@ int LastError() {
 }
 } // namespace
 
-int CreateNewFile(const QString& path) {
-    const std::wstring native = NativeName(path);
-    // Never opens what stands there, a link or a folder included.
-    const HANDLE file =
-        ::CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(file);
+int CreateNewFolder(const QString& path) {
+    if (::CreateDirectoryW(NativeName(path).c_str(), nullptr))
         return 0;
-    }
     const int error = LastError();
-    // A folder standing there is told as a denied access; for the caller it is a taken name.
-    if (error == ERROR_ALREADY_EXISTS ||
-        (error == ERROR_ACCESS_DENIED &&
-         ::GetFileAttributesW(native.c_str()) != INVALID_FILE_ATTRIBUTES))
-        return FileExistsError;
-    return error;
+    return error == ERROR_ALREADY_EXISTS ? FileExistsError : error;
 }
 
 int ReplaceFile(const QString& from, const QString& to) {
@@ -48,6 +36,15 @@ int ReplaceFile(const QString& from, const QString& to) {
 
 int RemoveFile(const QString& path) {
     if (!::DeleteFileW(NativeName(path).c_str())) {
+        const int error = LastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            return error;
+    }
+    return 0;
+}
+
+int RemoveFolder(const QString& path) {
+    if (!::RemoveDirectoryW(NativeName(path).c_str())) {
         const int error = LastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
             return error;

@@ -1,7 +1,5 @@
 #include "platform/named_pipe.h"
 
-#include "platform/file_operations.h"
-
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -9,11 +7,8 @@
 #include <unistd.h>
 
 NamedPipe::NamedPipe(QString path) : m_path(std::move(path)) {
-    const QByteArray name = QFile::encodeName(m_path);
-    if (::unlink(name.constData()) != 0 || ::mkfifo(name.constData(), 0600) != 0) {
+    if (::mkfifo(QFile::encodeName(m_path).constData(), 0600) != 0)
         m_error = errno;
-        CreateNewFile(m_path);
-    }
 }
 
 void NamedPipe::release() const {

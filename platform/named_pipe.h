@@ -7,8 +7,8 @@
 // opened it too.
 class NamedPipe {
 public:
-    // Replaces the empty file at path with a pipe; error() tells why it could not be made (the
-    // file system takes no pipes, say), and then the empty file stands as before.
+    // Makes a pipe at path, where nothing stands; error() tells why it could not be made (the
+    // file system takes no pipes, say), and then nothing stands there.
     explicit NamedPipe(QString path);
 
     // 0 when the pipe stands.

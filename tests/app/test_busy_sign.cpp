@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(afterRefusals, listed + added);
         QCOMPARE(form.fileList().entries(), listed + added + QStringList{sample});
         QCOMPARE(window.held.convertedSources(), listed);
-        QCOMPARE(QDir(window.out).entryList(QDir::Files),
+        QCOMPARE(QDir(window.out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList({QStringLiteral("a.avi"), QStringLiteral("b.avi")}));
         QCOMPARE(window.prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(form.mousePointer(), Form1::Pointer::Default);

@@ -142,7 +142,8 @@ private slots:
         QCOMPARE(process.exitCode(), 4);
         QVERIFY(process.readAllStandardError().contains("No space left on device"));
         // The file whose line could not be written is whole; no further file started.
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("a.avi")});
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("a.avi")});
         QVERIFY(!ProbeStreams(out + QStringLiteral("/a.avi")).isEmpty());
     }
 
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 4);
         QVERIFY(process.readAllStandardError().contains("Broken pipe"));
-        QCOMPARE(QDir(out).entryList(QDir::Files),
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral("a.avi"), QStringLiteral("b.avi"),
                               QStringLiteral("c.avi")}));
         for (int i = 0; i < 3; ++i)

@@ -116,7 +116,8 @@ private slots:
             QVERIFY(MakeMp4(clips.last()));
         }
         const auto outputs = [](const QString& folder) {
-            QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+            QStringList names =
+                QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
             for (const QString& name : names)
                 if (ProbeStreams(folder + QLatin1Char('/') + name).isEmpty())
                     return QStringList{QStringLiteral("not whole: ") + name};

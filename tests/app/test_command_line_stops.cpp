@@ -165,7 +165,9 @@ private slots:
         }
         // Whoever is left, each running file is checked and takes its final name once its
         // encoder is done; nothing of the program's own is left.
-        const auto outFiles = [&out] { return QDir(out).entryList(QDir::Files, QDir::Name); };
+        const auto outFiles = [&out] {
+            return QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        };
         QTRY_COMPARE_WITH_TIMEOUT(
             outFiles(), (QStringList{QStringLiteral("a.avi"), QStringLiteral("b.avi")}), 60000);
         for (int i = 0; i < 2; ++i) {

@@ -95,7 +95,7 @@ private slots:
                      sources + QLatin1Char('\\') + name + QStringLiteral(".mp4"));
         }
         outputs.sort();
-        QStringList found = QDir(out).entryList(QDir::Files);
+        QStringList found = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         found.sort();
         QCOMPARE(found, outputs);
     }

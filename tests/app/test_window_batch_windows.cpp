@@ -60,7 +60,7 @@ private slots:
 
         form.PushButton2_Click();
         QCOMPARE(prompts.messageTexts(), QStringList{QStringLiteral("Done.")});
-        QStringList found = QDir(out).entryList(QDir::Files);
+        QStringList found = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QCOMPARE(found.size(), names.size());
         for (const QString& name : names) {
             // The output folder's backslash and the batch's own, as the window names outputs.

@@ -122,8 +122,9 @@ private slots:
 
         // Nobody is left in the program; the encoder converts once the test lets it.
         TouchFile(marks + QStringLiteral("/release"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QDir(out).entryList(QDir::Files) == QStringList{QStringLiteral("clip.avi")}, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) ==
+                                     QStringList{QStringLiteral("clip.avi")},
+                                 60000);
         const QString output = out + QStringLiteral("/clip.avi");
         QVERIFY(CheckFileBytes(output, IsWholeAvi));
         QCOMPARE(VideoPackets(output), VideoPackets(source));

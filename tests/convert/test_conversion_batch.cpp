@@ -22,10 +22,10 @@ QByteArray ReadAll(const QString& path) {
 }
 
 // The argument after "-o", and the one before it, of a logged call. The encoder writes into a
-// partial file, "NAME.k3Xz9q.part", which takes the final name NAME once whole; OutputOf gives
-// that final name.
+// partial folder, "NAME.k3Xz9q.part/NAME", and its file takes the final name NAME once whole;
+// OutputOf gives that final name.
 QString OutputOf(const QStringList& call) {
-    static const QRegularExpression partial(QStringLiteral("\\.[A-Za-z0-9]{6}\\.part$"));
+    static const QRegularExpression partial(QStringLiteral("\\.[A-Za-z0-9]{6}\\.part/[^/]+$"));
     return call.value(call.indexOf(QStringLiteral("-o")) + 1).remove(partial);
 }
 // A logged call with its partial file named by the final name it takes.

@@ -79,7 +79,7 @@ private slots:
         for (const QString& name : std::as_const(names))
             QCOMPARE(ProbeStreams(outFolder + QLatin1Char('/') + AviName(name)), AviStreams);
         // Nothing else is left behind.
-        QStringList written = QDir(outFolder).entryList(QDir::Files);
+        QStringList written = QDir(outFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         written.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".mp4")); });
         QCOMPARE(written.size(), names.size());
     }

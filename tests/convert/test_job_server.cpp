@@ -29,7 +29,9 @@ struct ServedJob {
                   folder.filePath(name + QStringLiteral(".log")),
                   QStringLiteral("echo \"started by $PPID\"\n") + behaviour) {
         command.output = folder.filePath(name + QStringLiteral(".avi"));
-        command.partial = CreatePartialOutput(command.output).path;
+        const PartialOutput partial = CreatePartialOutput(command.output);
+        command.partialFolder = partial.folder;
+        command.partial = partial.path;
         command.encoder = folder.filePath(name + QStringLiteral(".sh"));
         command.plainEncoderArguments =
             EncoderArguments(folder.filePath(name + QStringLiteral(".mp4")), command.partial);
@@ -63,7 +65,8 @@ private slots:
     void commandsTravelWhole() {
         JobCommand command;
         command.output = QStringLiteral("/out/a\nb c\u00e9\u6f22.avi");
-        command.partial = command.output + QStringLiteral(".x.part");
+        command.partialFolder = command.output + QStringLiteral(".x.part");
+        command.partial = command.partialFolder + QStringLiteral("/a\nb c\u00e9\u6f22.avi");
         command.sound = QStringLiteral("/out/\"quoted\" $(sound).wav");
         command.decoder = QStringLiteral("/usr/bin/ffmpeg");
         command.decoderArguments = {QStringLiteral("-i"), QStringLiteral("file:/in/-x;rm -rf ~")};
@@ -80,6 +83,7 @@ private slots:
         QCOMPARE(decoded->first, quint64(42));
         const JobCommand& back = decoded->second;
         QCOMPARE(back.output, command.output);
+        QCOMPARE(back.partialFolder, command.partialFolder);
         QCOMPARE(back.partial, command.partial);
         QCOMPARE(back.sound, command.sound);
         QCOMPARE(back.decoder, command.decoder);
@@ -120,7 +124,7 @@ private slots:
             const bool failing = job == jobs[1];
             QCOMPARE(report->whole(), !failing);
             QCOMPARE(QFile::exists(job->command.output), !failing);
-            QVERIFY(!QFile::exists(job->command.partial));
+            QVERIFY(!QFile::exists(job->command.partialFolder));
             if (failing)
                 continue;
             const QByteArray startedBy = StartedBy(output);
@@ -179,7 +183,7 @@ private slots:
         QCOMPARE(server.run(job.command, job.output, job.onEnd()), ENOENT);
         QCOMPARE(server.run(job.command, job.output, job.onEnd()), ENOENT);
         QVERIFY(!job.seen.called);
-        QVERIFY(QFile::exists(job.command.partial));
+        QVERIFY(QFileInfo(job.command.partialFolder).isDir());
     }
 };
 

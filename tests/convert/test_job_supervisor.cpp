@@ -1,8 +1,10 @@
 #include "convert/conversion_batch.h"
 #include "convert/file_rules.h"
+#include "convert/frame_filling.h"
 #include "convert/job_command.h"
 #include "convert/job_supervisor.h"
 #include "convert/partial_output.h"
+#include "convert/sound_decoding.h"
 #include "support/shell_script.h"
 #include "support/stand_in_encoder.h"
 
@@ -34,14 +36,16 @@ struct Job {
                   folder.filePath(QStringLiteral("calls.log")), behaviour) {
         WriteFile(output, "older output");
         command.output = output;
-        command.partial = CreatePartialOutput(output).path;
+        const PartialOutput partial = CreatePartialOutput(output);
+        command.partialFolder = partial.folder;
+        command.partial = partial.path;
         command.encoder = folder.filePath(QStringLiteral("mencoder"));
         command.plainEncoderArguments = EncoderArguments(source, command.partial);
     }
 
-    // The files left in the folder, the stand-in's own and the source left out.
+    // What is left in the folder, the stand-in's own files and the source left out.
     QStringList leftOver() const {
-        QStringList names = QDir(folder.path()).entryList(QDir::Files);
+        QStringList names = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         names.removeAll(QStringLiteral("mencoder"));
         names.removeAll(QStringLiteral("calls.log"));
         return names;
@@ -121,13 +125,13 @@ private slots:
             << "the encoder failed with exit code 1; the disk holding /out is full";
         QTest::newRow("no final name")
             << exited << 0 << int(WrittenFile::Whole) << false << EACCES << 0
-            << "its output /out/clip.avi.x.part could not be given its name /out/clip.avi "
-               "(Permission denied)";
+            << "its output /out/clip.avi.x.part/clip.avi could not be given its name "
+               "/out/clip.avi (Permission denied)";
         QTest::newRow("no final name, partial left")
             << exited << 0 << int(WrittenFile::Whole) << false << EROFS << EROFS
-            << "its output /out/clip.avi.x.part could not be given its name /out/clip.avi "
-               "(Read-only file system); its partial file /out/clip.avi.x.part could not be "
-               "removed (Read-only file system)";
+            << "its output /out/clip.avi.x.part/clip.avi could not be given its name "
+               "/out/clip.avi (Read-only file system); its partial file "
+               "/out/clip.avi.x.part/clip.avi could not be removed (Read-only file system)";
     }
     void reasonsNameTheCause() {
         QFETCH(int, kind);
@@ -143,7 +147,7 @@ private slots:
         report.diskFull = diskFull;
         report.renameError = renameError;
         report.removeError = removeError;
-        QCOMPARE(JobFailureReason(report, QStringLiteral("/out/clip.avi.x.part"),
+        QCOMPARE(JobFailureReason(report, QStringLiteral("/out/clip.avi.x.part/clip.avi"),
                                   QStringLiteral("/out/clip.avi")),
                  reason);
     }
@@ -222,7 +226,7 @@ private slots:
                                "  shift\n"
                                "done\n") +
                 QString::fromLatin1(WriteWholeAvi) + QStringLiteral(" $sound\n"));
-        job.command.sound = CreatePartialOutput(job.output, QStringLiteral(".wav")).path;
+        job.command.sound = SoundFileIn(job.command.partialFolder);
         job.command.decoder =
             WriteShellScript(job.folder.filePath(QStringLiteral("decoder")), decoder);
         job.command.decoderArguments = {job.command.sound};
@@ -255,7 +259,7 @@ private slots:
         QFETCH(QByteArray, copier);
         QFETCH(bool, copied);
         Job job(QString::fromLatin1(WriteWholeAvi));
-        job.command.frames = CreatePartialOutput(job.output, QStringLiteral(".frames.avi")).path;
+        job.command.frames = FramesFileIn(job.command.partialFolder);
         job.command.frameCopier =
             WriteShellScript(job.folder.filePath(QStringLiteral("copier")), copier);
         job.command.frameCopierArguments = {job.command.frames};
@@ -294,7 +298,7 @@ private slots:
         QCOMPARE(int(report.written), int(WrittenFile::Whole));
         QVERIFY(report.renameError != 0);
         QVERIFY(!report.whole());
-        QVERIFY(!QFile::exists(job.command.partial));
+        QVERIFY(!QFile::exists(job.command.partialFolder));
     }
 };
 

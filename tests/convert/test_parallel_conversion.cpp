@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(ends, expected);
         QCOMPARE(conversion.doneCount(), 5);
         QCOMPARE(conversion.notStartedCount(), 0);
-        QCOMPARE(QDir(out).entryList(QDir::Files),
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList({"a.avi", "b.avi", "c.avi", "d.avi", "e.avi"}));
         for (const QString& avi : QDir(out).entryList(QDir::Files))
             QCOMPARE(ProbeStreams(out + QLatin1Char('/') + avi), AviStreams);
@@ -234,7 +234,8 @@ private slots:
                                     QStringLiteral("failed ") + sources[1] +
                                         QStringLiteral(": the encoder failed with exit code 1")}));
         QCOMPARE(conversion.doneCount(), 3);
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({"a.avi", "b.avi"}));
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"a.avi", "b.avi"}));
     }
 
     // Once asked to stop, no further file starts and the running ones finish their files. The
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(ends, expected);
         QCOMPARE(conversion.doneCount(), converted);
         QCOMPARE(conversion.notStartedCount(), int(sources.size()) - converted);
-        QCOMPARE(QDir(out).entryList(QDir::Files).size(), converted);
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), converted);
     }
 
     void outputThatCannotBeOpenedIsToldSo() {

@@ -42,8 +42,9 @@ private slots:
         QVERIFY(FileNameLength(QFileInfo(partial).fileName()) <= MaxFileNameLength);
     }
 
-    // Each partial file is new and ours; one for the longest output name can be made.
-    void partialFilesAreNewFiles() {
+    // Each partial folder is new and ours, and the encoder's file in it is for the encoder to
+    // make; one for the longest output name can be made.
+    void partialFoldersAreNewAndOurs() {
         QTemporaryDir folder;
 #ifdef Q_OS_WIN
         // The longest in UTF-16 units, in letters of one byte: Wine keeps names in a Linux file
@@ -55,12 +56,24 @@ private slots:
         const QString output = folder.filePath(name);
         const PartialOutput first = CreatePartialOutput(output);
         const PartialOutput second = CreatePartialOutput(output);
-        QVERIFY2(!first.path.isEmpty(), qPrintable(QString::number(first.error)));
-        QVERIFY(!second.path.isEmpty());
-        QVERIFY(first.path != second.path);
-        QVERIFY(first.path.endsWith(QStringLiteral(".part")));
-        QCOMPARE(QFileInfo(first.path).size(), 0);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+        QVERIFY2(!first.folder.isEmpty(), qPrintable(QString::number(first.error)));
+        QVERIFY(!second.folder.isEmpty());
+        QVERIFY(first.folder != second.folder);
+        QVERIFY(first.folder.endsWith(QStringLiteral(".part")));
+        QVERIFY(QFileInfo(first.folder).isDir());
+        QCOMPARE(QDir(first.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QFileInfo(first.path).dir().absolutePath(),
+                 QFileInfo(first.folder).absoluteFilePath());
+        QCOMPARE(QFileInfo(first.path).fileName(), name);
+        QVERIFY(!QFileInfo::exists(first.path));
+#ifndef Q_OS_WIN
+        QCOMPARE(QFileInfo(first.folder).permissions() &
+                     ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                       QFile::WriteUser | QFile::ExeUser),
+                 QFile::Permissions());
+#endif
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
     }
 };
 

@@ -97,7 +97,7 @@ private slots:
             }
             QCOMPARE(converted + failed, (run + 1) * int(sources.size()));
             // Nothing but whole outputs stands on the disk.
-            for (const QString& name : QDir(out).entryList(QDir::Files))
+            for (const QString& name : QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
                 QVERIFY2(name.endsWith(QStringLiteral(".avi")), qPrintable(name));
         }
         QVERIFY(converted > 0);

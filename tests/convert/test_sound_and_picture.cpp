@@ -365,7 +365,8 @@ private slots:
         QCOMPARE(result, Engine(engine) == Engine::Window
                              ? QStringLiteral("Done.")
                              : QStringLiteral("ok %1 -> %2|1 converted, 0 failed").arg(path, avi));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QFileInfo(avi).fileName()});
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(avi).fileName()});
         QCOMPARE(DecodeErrors(avi), QByteArray());
         QCOMPARE(VideoFrames(avi), VideoPackets(path));
         QCOMPARE(VideoTag(avi), QStringLiteral("H264"));
@@ -647,7 +648,7 @@ private slots:
                            source("opus.mp4"), source("late-sound.mp4")})
                      .exitCode,
                  0);
-        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                  QStringList({QStringLiteral("late-sound.avi"), QStringLiteral("opus.avi")}));
     }
 };

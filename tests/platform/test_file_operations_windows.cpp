@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 // Win32's headers are more than moc can read.
@@ -28,20 +29,26 @@ QByteArray Content(const QString& path) {
 class TestFileOperationsWindows : public QObject {
     Q_OBJECT
 private slots:
-    void newFilesAreNeverMadeOverAnything() {
+    void newFoldersAreNeverMadeOverAnything() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral(u"clip \u4e2d.avi.part"));
-        QCOMPARE(CreateNewFile(path), 0);
-        QCOMPARE(Content(path), QByteArray());
-        QVERIFY(MakeFile(path, "encoded"));
-        QCOMPARE(CreateNewFile(path), FileExistsError);
-        QCOMPARE(Content(path), QByteArray("encoded"));
-        // A folder of that name takes the name as a file does.
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
-        QCOMPARE(CreateNewFile(dir.filePath(QStringLiteral("taken"))), FileExistsError);
-        const int inMissingFolder = CreateNewFile(dir.filePath(QStringLiteral("gone/clip.part")));
+        const QString path = dir.filePath(QStringLiteral(u"clip \u4e2d.avi.x1y2z3.part"));
+        QCOMPARE(CreateNewFolder(path), 0);
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(MakeFile(path + QStringLiteral("/clip.avi"), "encoded"));
+        QCOMPARE(CreateNewFolder(path), FileExistsError);
+        QCOMPARE(Content(path + QStringLiteral("/clip.avi")), QByteArray("encoded"));
+        // A file of that name takes the name as a folder does.
+        QVERIFY(MakeFile(dir.filePath(QStringLiteral("taken")), "x"));
+        QCOMPARE(CreateNewFolder(dir.filePath(QStringLiteral("taken"))), FileExistsError);
+        const int inMissingFolder = CreateNewFolder(dir.filePath(QStringLiteral("gone/clip.part")));
         QVERIFY(inMissingFolder != 0);
         QVERIFY(inMissingFolder != FileExistsError);
+        // Only an empty folder is removed.
+        QVERIFY(RemoveFolder(path) != 0);
+        QVERIFY(QFile::remove(path + QStringLiteral("/clip.avi")));
+        QCOMPARE(RemoveFolder(path), 0);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(RemoveFolder(path), 0);
     }
 
     // The whole .part takes the final name in one step, over a file that stands there.

@@ -1,26 +1,21 @@
 #include "platform/named_pipe.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
-// No pipe can stand in a folder on Windows: the pipe tells so, and the empty file it was to
-// replace stands for the sound to be decoded into first.
+// No pipe can stand in a folder on Windows: the pipe tells so and makes nothing, and the sound
+// is decoded into a file of that name first.
 class TestNamedPipeWindows : public QObject {
     Q_OBJECT
 private slots:
-    void theEmptyFileStands() {
+    void nothingIsMade() {
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("clip.wav"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-
+        const QString path = folder.filePath(QStringLiteral("sound.wav"));
         const NamedPipe pipe(path);
         QVERIFY(pipe.error() != 0);
         pipe.release();
-        QVERIFY(QFileInfo(path).isFile());
-        QCOMPARE(QFileInfo(path).size(), 0);
+        QVERIFY(!QFileInfo::exists(path));
     }
 };
 
