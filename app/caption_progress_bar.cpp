@@ -26,3 +26,5 @@ void CaptionProgressBar::setCaption(const QString& caption) {
     m_caption = caption;
     update();
 }
+
+#include "moc_caption_progress_bar.cpp"

@@ -280,3 +280,5 @@ void Form1::closeEvent(QCloseEvent* event) {
     if (m_services.endProcess)
         m_services.endProcess();
 }
+
+#include "moc_form1.cpp"

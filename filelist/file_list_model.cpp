@@ -105,3 +105,5 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
         return m_headers[section];
     return {};
 }
+
+#include "moc_file_list_model.cpp"

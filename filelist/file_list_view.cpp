@@ -166,3 +166,5 @@ void FileListView::dropEvent(QDropEvent* event) {
     acceptAsCopy(event);
     emit filesDropped(event->mimeData());
 }
+
+#include "moc_file_list_view.cpp"
