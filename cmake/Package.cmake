@@ -25,10 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 # Debian builds its programs hardened and lintian checks the executable for it: checked buffer
 # calls (which need the optimiser, so a Debug build goes without) and every symbol bound at
 # start, so that the relocations can be made read-only.
-foreach(target ${REEL_LAYER_TARGETS} reelwright-converter reelwright-job-server)
+foreach(target ${REEL_LAYER_TARGETS} reelwright-converter reelwright-window reelwright-job-server)
     target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endforeach()
-foreach(program reelwright-converter reelwright-job-server)
+foreach(program reelwright-converter reelwright-window reelwright-job-server)
     target_link_options(${program} PRIVATE LINKER:-z,relro LINKER:-z,now)
 endforeach()
 

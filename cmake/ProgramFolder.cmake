@@ -23,8 +23,8 @@ qt_add_resources(reel_app reel_icons
     BASE ${CMAKE_SOURCE_DIR}/assets/icons
     FILES ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-48.png)
 
-# Installed layout: lib/reelwright-converter/ is the program folder, with the executable, the job
-# server and the encoder link; bin/ holds a link to the executable, which still finds its folder because the
+# Installed layout: lib/reelwright-converter/ is the program folder, with the executable, the
+# window's library, the job server and the encoder link; bin/ holds a link to the executable, which still finds its folder because the
 # link is resolved at start. The files that are the same on every architecture go to
 # share/reelwright-converter/, where the program looks for them when it runs from lib/
 # (platform/data_folder). Every link is relative, so it holds inside the package root as well as
@@ -36,13 +36,16 @@ set(REEL_INSTALL_PROGRAM_DIR lib/reelwright-converter)
 set(REEL_INSTALL_DATA_DIR share/reelwright-converter)
 install(TARGETS reelwright-converter reelwright-job-server
         RUNTIME DESTINATION ${REEL_INSTALL_PROGRAM_DIR})
+# Loaded, never run: not executable, as Debian wants its libraries.
+install(TARGETS reelwright-window LIBRARY DESTINATION ${REEL_INSTALL_PROGRAM_DIR}/window
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY ${REEL_ASSETS_PROGRAM_DIR}/ DESTINATION ${REEL_INSTALL_DATA_DIR})
 install(CODE "
     set(prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
     set(program_dir \"\${prefix}/${REEL_INSTALL_PROGRAM_DIR}\")
     # Debian strips the compiler's notes as well as the symbols.
     if(CMAKE_INSTALL_DO_STRIP)
-        foreach(program reelwright-converter reelwright-job-server)
+        foreach(program reelwright-converter window/reelwright-window.so reelwright-job-server)
             execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
                             --remove-section=.note \"\${program_dir}/\${program}\"
                             COMMAND_ERROR_IS_FATAL ANY)

@@ -44,13 +44,14 @@ data=$root/usr/share/reelwright-converter
 [ "$(readlink "$program/mencoder")" = ../../bin/mencoder ] ||
     fail "the encoder link leads to $(readlink "$program/mencoder"), not ../../bin/mencoder"
 # The files that are the same on every architecture are under /usr/share; the program folder
-# holds the executable and the encoder link only.
+# holds the executables, the window's library and the encoder link only.
 for file in x/o.cjs HAND-M.CUR drag.ico "Samples/Colour Bars.mp4" "Samples/Mandelbrot Zoom.mp4" \
     "Samples/Moving Pattern.mp4"; do
     [ -f "$data/$file" ] || fail "/usr/share/reelwright-converter lacks $file"
 done
-[ "$(ls "$program")" = "$(printf 'mencoder\nreelwright-converter\nreelwright-job-server')" ] ||
-    fail "the program folder holds: $(ls "$program")"
+[ "$(ls "$program")" = "$(printf 'mencoder\nreelwright-converter\nreelwright-job-server\nwindow')" ] &&
+    [ "$(ls "$program/window")" = reelwright-window.so ] ||
+    fail "the program folder holds: $(ls -R "$program")"
 for size in 16 22 24 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x$size/apps/reelwright-converter.png
     [ "$(file -b "$icon" 2>/dev/null | cut -d, -f2)" = " $size x $size" ] ||
@@ -139,6 +140,13 @@ grep -q '^Snapshot=.' "$XDG_CONFIG_HOME/Brindleco.ini" 2>/dev/null ||
     fail "the program did not record its samples"
 grep -qx "Text1=$HOME/Desktop/" "$XDG_CONFIG_HOME/Brindleco.ini" 2>/dev/null ||
     fail "the program did not store its output folder"
+# Without the window's library beside it, the executable says so instead of opening nothing.
+mkdir -p "$WORK/alone"
+cp "$program/reelwright-converter" "$WORK/alone/"
+status=0
+timeout 10 "$WORK/alone/reelwright-converter" >"$WORK/alone.log" 2>&1 || status=$?
+[ $status -eq 1 ] && grep -q '^The window could not be opened: its library could not be loaded' \
+    "$WORK/alone.log" || { cat "$WORK/alone.log"; fail "a missing window library ended with $status"; }
 
 # The installed command converts a file through the package's own encoder link, without a
 # display.
