@@ -22,6 +22,8 @@ ConversionScheduler::ConversionScheduler(SchedulerFrontEnd& frontEnd, JobSetting
 ConversionScheduler::~ConversionScheduler() = default;
 
 void ConversionScheduler::run() {
+    if (m_frontEnd.entryCount() > 0)
+        m_server.startEarly();
     startWhatCan();
     if (!m_running.empty())
         m_loop.exec();

@@ -63,6 +63,11 @@ int JobServer::run(const JobCommand& command, const CapturedOutput& output, EndC
     }
 }
 
+void JobServer::startEarly() {
+    if (m_channel == NoHandle)
+        start();
+}
+
 int JobServer::start() {
     const ChannelPair channel = OpenChannelPair();
     if (channel.error != 0)

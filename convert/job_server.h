@@ -38,6 +38,10 @@ public:
     // the signal of the watch on the server. Answers 0, or the system's error number when no
     // server could be started or reached.
     int run(const JobCommand& command, const CapturedOutput& output, EndCall ended);
+    // Starts a server now, when none runs, so that it is ready by the time the first job is
+    // sent: its start then goes on while the program reads the first source. A server that
+    // cannot start is tried again, and told, by run.
+    void startEarly();
 
 private:
     int start();

@@ -110,6 +110,8 @@ private slots:
         // The second fails: its report must not be taken for another's.
         QFile::remove(jobs[1]->command.encoder);
         JobServer server(QStringLiteral(REEL_JOB_SERVER_PATH));
+        // The server started ahead of the first job is the one that runs them all.
+        server.startEarly();
         for (const auto& job : jobs)
             QCOMPARE(server.run(job->command, job->output, job->onEnd()), 0);
         QTRY_VERIFY(std::all_of(jobs.begin(), jobs.end(),
@@ -180,6 +182,8 @@ private slots:
         QTemporaryDir folder;
         ServedJob job(folder, QStringLiteral("one"), QString::fromLatin1(WriteWholeAvi));
         JobServer server(JobServerPath(folder.path()));
+        // A start ahead of the first job fails quietly; the job is told.
+        server.startEarly();
         QCOMPARE(server.run(job.command, job.output, job.onEnd()), ENOENT);
         QCOMPARE(server.run(job.command, job.output, job.onEnd()), ENOENT);
         QVERIFY(!job.seen.called);
