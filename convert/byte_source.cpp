@@ -15,7 +15,9 @@ qint64 LengthWithin(qint64 size, qint64 offset, qint64 length) {
 // Reads of a file through one window of its bytes. The checks walk a file's chunks header by
 // header; where the headers stand close together, as in an AVI of small frames, one read of a
 // window serves many of them instead of one read each. Where they stand far apart the window
-// would copy bytes nobody reads, so each header is read alone.
+// would copy bytes nobody reads, so each header is read alone. One far step after a close one,
+// as past a large chunk of sound between small frames, still opens a window: the frames after
+// it stand close again.
 class WindowedReads {
 public:
     WindowedReads(const FileReader& file, qint64 size) : m_file(file), m_size(size) {}
@@ -25,10 +27,12 @@ public:
         if (within <= 0)
             return {};
         const qint64 step = offset - m_lastOffset;
+        const bool close = Close(step) || Close(m_lastStep);
         m_lastOffset = offset;
+        m_lastStep = step;
         if (offset >= m_windowStart && offset + within <= m_windowStart + m_window.size())
             return m_window.mid(offset - m_windowStart, within);
-        if (within > MostReadAlone || step <= 0 || step > LongestStep)
+        if (within > MostReadAlone || step <= 0 || !close)
             return m_file.readAt(offset, within);
         m_window = m_file.readAt(offset, LengthWithin(m_size, offset, WindowBytes));
         m_windowStart = offset;
@@ -44,11 +48,14 @@ private:
     // Larger reads, as of an index or a header list, go straight to the file.
     static constexpr qint64 MostReadAlone = 64;
 
+    static bool Close(qint64 step) { return step > 0 && step <= LongestStep; }
+
     const FileReader& m_file;
     qint64 m_size;
     QByteArray m_window;
     qint64 m_windowStart = 0;
     qint64 m_lastOffset = 0;
+    qint64 m_lastStep = 0;
 };
 } // namespace
 

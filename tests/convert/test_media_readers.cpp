@@ -418,6 +418,10 @@ private slots:
                                                         steps(100, 16000, 5, 12) +
                                                         QList<qint64>{100 + 64 * 1024 - 11, 12};
         QTest::newRow("headers far apart") << steps(7, 100000, 3, 12);
+        // Frames close together with a large sound chunk between them: the window opens again
+        // at the first frame after it.
+        QTest::newRow("one far step among close ones")
+            << steps(0, 3000, 4, 12) + steps(100000, 3000, 4, 12) + steps(250000, 3000, 4, 12);
         QTest::newRow("backwards") << steps(5000, -1000, 5, 12);
         QTest::newRow("a large read among header reads")
             << QList<qint64>{0, 12, 200, 40000, 400, 12, 300, 12};
