@@ -1,5 +1,6 @@
 #include "convert/frame_filling.h"
 
+#include "convert/partial_output.h"
 #include "convert/sound_decoding.h"
 
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #include "convert/sound_decoding.h"
 
+#include "convert/partial_output.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 

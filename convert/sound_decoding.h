@@ -1,6 +1,5 @@
 #pragma once
 
-#include "convert/partial_output.h"
 #include "convert/run_outcome.h"
 
 #include <QString>

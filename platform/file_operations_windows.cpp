@@ -16,6 +16,14 @@ std::wstring NativeName(const QString& path) {
 int LastError() {
     return int(::GetLastError());
 }
+
+// 0 when removed, and when nothing stood there to remove.
+int RemovedOrGone(bool removed) {
+    if (removed)
+        return 0;
+    const int error = LastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
+}
 } // namespace
 
 int CreateNewFolder(const QString& path) {
@@ -35,21 +43,11 @@ int ReplaceFile(const QString& from, const QString& to) {
 }
 
 int RemoveFile(const QString& path) {
-    if (!::DeleteFileW(NativeName(path).c_str())) {
-        const int error = LastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            return error;
-    }
-    return 0;
+    return RemovedOrGone(::DeleteFileW(NativeName(path).c_str()));
 }
 
 int RemoveFolder(const QString& path) {
-    if (!::RemoveDirectoryW(NativeName(path).c_str())) {
-        const int error = LastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            return error;
-    }
-    return 0;
+    return RemovedOrGone(::RemoveDirectoryW(NativeName(path).c_str()));
 }
 
 int ReadError(const QString& path) {
