@@ -29,9 +29,7 @@ QString FittingStart(const QString& name, qsizetype length) {
     }
     return start;
 }
-} // namespace
 
-namespace {
 // Where the name in path starts: Windows takes either separator.
 qsizetype NameStart(const QString& path) {
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(PathSeparator())) + 1;
