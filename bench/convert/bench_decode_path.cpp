@@ -15,8 +15,9 @@
 #include <vector>
 
 namespace {
-// A shared machine moves single runs by several per cent, near the targets' own margins.
-constexpr int Runs = 7;
+// A shared machine moves single runs by several per cent, near the targets' own margins, and a
+// burst of load can hold for several runs in a row.
+constexpr int Runs = 11;
 constexpr int ClipSeconds = 600;
 
 // Runs program to its end, its output going nowhere as when the program runs it; false when it
@@ -94,8 +95,9 @@ bool Program(const QString& source, const QString& out) {
 }
 
 void Print(const char* what, const Paired& paired, const char* name, double target) {
-    std::printf("%s: %.0f ms against %s %.0f ms: %.2f x (target at most %.2f x)\n", what,
-                paired.measured, name, paired.against, paired.ratio, target);
+    std::printf("%s: %.0f ms against %s %.0f ms: %.3f x (target at most %.2f x): %s\n", what,
+                paired.measured, name, paired.against, paired.ratio, target,
+                paired.ratio <= target ? "met" : "NOT met");
 }
 } // namespace
 
