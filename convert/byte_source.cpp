@@ -72,7 +72,14 @@ QByteArray ReadWithin(const ByteSource& file, qint64 offset, qint64 length) {
 }
 
 bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSource&)>& check) {
+    int openError = 0;
+    return CheckFileBytes(path, check, openError);
+}
+
+bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSource&)>& check,
+                    int& openError) {
     const FileReader file(path);
+    openError = file.openError();
     if (!file.isOpen())
         return false;
     const qint64 size = file.size();

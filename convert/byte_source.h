@@ -21,6 +21,9 @@ QByteArray ReadWithin(const ByteSource& file, qint64 offset, qint64 length);
 
 // Opens the file at path and runs check on its bytes; false when it cannot be opened.
 bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSource&)>& check);
+// The same, setting openError to the system's error number when the file could not be opened.
+bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSource&)>& check,
+                    int& openError);
 
 // A little-endian and a big-endian number at an offset of bytes that are long enough.
 quint32 LittleEndian32(const QByteArray& bytes, qsizetype offset);

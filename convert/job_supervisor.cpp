@@ -15,28 +15,49 @@
 #include <thread>
 
 namespace {
-// A start that fails for want of processes or memory is tried again while these last: the
-// other jobs' encoders give them back as they end.
+// What fails for want of processes, memory or open files is tried again until the pauses
+// between tries add up to this: the other jobs' encoders give them back as they end.
 constexpr std::chrono::milliseconds FirstRetryPause{50};
 constexpr std::chrono::milliseconds LongestRetryPause{1000};
-constexpr std::chrono::seconds RetryTime{120};
+constexpr std::chrono::milliseconds RetryTime{120 * 1000};
 
 // Below this much free room the file system is full for an encoder, which writes in large
 // pieces.
 constexpr qint64 FullDiskBytes = 1024 * 1024;
 
+// Runs attempt, which answers the system's error number (0 for success), again while it fails
+// for want of resources.
+void RetryWhileLacking(const std::function<int()>& attempt, const RetryPause& pause = SleepFor) {
+    auto next = FirstRetryPause;
+    std::chrono::milliseconds paused{0};
+    while (LacksResource(attempt()) && paused < RetryTime) {
+        pause(next);
+        paused += next;
+        next = std::min(next * 2, LongestRetryPause);
+    }
+}
+
 StartResult StartRetrying(const QString& program, const QStringList& arguments,
                           const StartOptions& options) {
-    auto pause = FirstRetryPause;
-    const auto giveUp = std::chrono::steady_clock::now() + RetryTime;
-    for (;;) {
-        StartResult started = ChildProcess::start(program, arguments, options);
-        if (started.process || !LacksResource(started.error) ||
-            std::chrono::steady_clock::now() >= giveUp)
-            return started;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, LongestRetryPause);
-    }
+    StartResult started;
+    RetryWhileLacking([&] {
+        started = ChildProcess::start(program, arguments, options);
+        return started.process ? 0 : started.error;
+    });
+    return started;
+}
+
+// Runs check on the bytes of the file at path, opening it again while open files run short.
+bool CheckBytesRetrying(const QString& path, const std::function<bool(const ByteSource&)>& check,
+                        int& openError, const RetryPause& pause = SleepFor) {
+    bool passed = false;
+    RetryWhileLacking(
+        [&] {
+            passed = CheckFileBytes(path, check, openError);
+            return openError;
+        },
+        pause);
+    return passed;
 }
 
 RunOutcome RunToEnd(const QString& program, const QStringList& arguments,
@@ -54,7 +75,8 @@ StartOptions EncoderOptions(const JobCommand& command, SystemHandle output) {
 // True when the encoder's output holds sound. An encoder that cannot make out the sound it is
 // given goes on without it, and ends well.
 bool SoundWritten(const JobCommand& command) {
-    return CheckFileBytes(command.partial, AviHasSoundStream);
+    int openError = 0;
+    return CheckBytesRetrying(command.partial, AviHasSoundStream, openError);
 }
 
 // The decoder and the encoder run side by side, the sound going from one to the other through
@@ -124,14 +146,17 @@ bool DiskFullAt(const QString& path) {
 }
 } // namespace
 
-WrittenFile CheckWritten(const QString& partial, int& readError) {
+void SleepFor(std::chrono::milliseconds pause) {
+    std::this_thread::sleep_for(pause);
+}
+
+WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPause& pause) {
     const QFileInfo file(partial);
     if (!file.isFile() || file.size() == 0)
         return WrittenFile::Missing;
     // The encoder ends well even when the disk filled up under it; only a whole file counts.
-    if (CheckFileBytes(partial, IsWholeAvi))
+    if (CheckBytesRetrying(partial, IsWholeAvi, readError, pause))
         return WrittenFile::Whole;
-    readError = ReadError(partial);
     return readError != 0 ? WrittenFile::Unreadable : WrittenFile::Incomplete;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/system_handle.h"
 
 #include <QStringList>
+#include <chrono>
+#include <functional>
 
 // One file's job, run in the job server: the sound decoder when asked, beside the encoder that
 // reads what it decodes (or before it, where no pipe can stand beside the output), then the
@@ -13,5 +15,11 @@
 // shares it.
 JobReport RunJob(const JobCommand& command, SystemHandle output = NoHandle);
 
-// Checks the file the encoder wrote at partial: Whole only for a whole AVI.
-WrittenFile CheckWritten(const QString& partial, int& readError);
+// How a job waits before trying again what failed for want of processes, memory or open files.
+using RetryPause = std::function<void(std::chrono::milliseconds)>;
+void SleepFor(std::chrono::milliseconds pause);
+
+// Checks the file the encoder wrote at partial: Whole only for a whole AVI. Opening it is tried
+// again, after pause, while the open files run short: the other jobs give theirs back.
+WrittenFile CheckWritten(const QString& partial, int& readError,
+                         const RetryPause& pause = SleepFor);

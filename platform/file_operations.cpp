@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -33,14 +32,6 @@ int RemoveFile(const QString& path) {
 int RemoveFolder(const QString& path) {
     if (::rmdir(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         return errno;
-    return 0;
-}
-
-int ReadError(const QString& path) {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno;
-    ::close(descriptor);
     return 0;
 }
 

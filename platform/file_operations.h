@@ -18,8 +18,6 @@ int ReplaceFile(const QString& from, const QString& to);
 int RemoveFile(const QString& path);
 // Removes the empty folder at path; 0 too when nothing stands there.
 int RemoveFolder(const QString& path);
-// 0 when the file at path opens for reading.
-int ReadError(const QString& path);
 // 0 when new files can be made in the folder.
 int FolderWriteError(const QString& folder);
 // The bytes that may still be written on the file system holding path; nothing when unknown.

@@ -50,16 +50,6 @@ int RemoveFolder(const QString& path) {
     return RemovedOrGone(::RemoveDirectoryW(NativeName(path).c_str()));
 }
 
-int ReadError(const QString& path) {
-    const HANDLE file = ::CreateFileW(NativeName(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return LastError();
-    ::CloseHandle(file);
-    return 0;
-}
-
 int FolderWriteError(const QString& folder) {
     const std::wstring native = NativeName(folder);
     const DWORD bits = ::GetFileAttributesW(native.c_str());

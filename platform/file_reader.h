@@ -18,6 +18,9 @@ public:
     FileReader& operator=(const FileReader&) = delete;
 
     bool isOpen() const { return m_handle != NoHandle; }
+    // The system's error number when the system would not open the file; 0 when it opened,
+    // even if it then turned out not to be a regular file.
+    int openError() const { return m_openError; }
     // The file's size when it was opened.
     qint64 size() const { return m_size; }
     // Up to length bytes from offset: fewer at the end of the file, none after an error.
@@ -30,4 +33,5 @@ private:
 
     SystemHandle m_handle = NoHandle;
     qint64 m_size = 0;
+    int m_openError = 0;
 };

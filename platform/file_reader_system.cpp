@@ -10,8 +10,10 @@ FileReader::FileReader(const QString& path) {
     // Without waiting: opening a pipe for reading would wait for a writer.
     const int descriptor =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        m_openError = errno;
         return;
+    }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);

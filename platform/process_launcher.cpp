@@ -216,7 +216,6 @@ QString SignalText(int signal) {
     return QString::fromLocal8Bit(strsignal(signal));
 }
 
-bool LacksResource(int startError) {
-    return startError == EAGAIN || startError == EMFILE || startError == ENFILE ||
-           startError == ENOMEM;
+bool LacksResource(int error) {
+    return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
 }

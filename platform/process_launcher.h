@@ -86,6 +86,7 @@ void KeepRunningThroughStopSignals();
 // The system's words for a signal that ended a program, as "Killed".
 QString SignalText(int signal);
 
-// True when a start failed for want of something that a running program gives back when it
-// ends (processes, open files, memory): the start may well work once one has ended.
-bool LacksResource(int startError);
+// True when a start, or an opening of a file, failed for want of something that a running
+// program gives back when it ends (processes, open files, memory): it may well work once one
+// has ended.
+bool LacksResource(int error);

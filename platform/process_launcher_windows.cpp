@@ -171,8 +171,8 @@ QString SignalText(int signal) {
     return QStringLiteral("signal %1").arg(signal);
 }
 
-bool LacksResource(int startError) {
-    return startError == ERROR_NOT_ENOUGH_MEMORY || startError == ERROR_OUTOFMEMORY ||
-           startError == ERROR_NO_SYSTEM_RESOURCES || startError == ERROR_COMMITMENT_LIMIT ||
-           startError == ERROR_TOO_MANY_OPEN_FILES;
+bool LacksResource(int error) {
+    return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
+           error == ERROR_NO_SYSTEM_RESOURCES || error == ERROR_COMMITMENT_LIMIT ||
+           error == ERROR_TOO_MANY_OPEN_FILES;
 }

@@ -73,7 +73,8 @@ public:
         lowered.rlim_cur = rlim_t(files);
         ::setrlimit(RLIMIT_NOFILE, &lowered);
     }
-    ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &m_before); }
+    ~OpenFileLimit() { lift(); }
+    void lift() { ::setrlimit(RLIMIT_NOFILE, &m_before); }
     OpenFileLimit(const OpenFileLimit&) = delete;
     OpenFileLimit& operator=(const OpenFileLimit&) = delete;
 
@@ -287,6 +288,28 @@ private slots:
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), converted);
     }
 
+    // Other jobs give their open files back as they end: a check short of one waits for it.
+    void checkWaitsForAnOpenFile() {
+        QTemporaryDir root;
+        const QString source = root.filePath(QStringLiteral("clip.mp4"));
+        const QString output = root.filePath(QStringLiteral("clip.avi"));
+        QVERIFY(MakeMp4(source));
+        QVERIFY(EncodeWithRealEncoder(source, output));
+        int readError = -1;
+        int pauses = 0;
+        WrittenFile written = WrittenFile::Missing;
+        {
+            OpenFileLimit limit(NextDescriptor());
+            written = CheckWritten(output, readError, [&](std::chrono::milliseconds) {
+                ++pauses;
+                limit.lift();
+            });
+        }
+        QVERIFY(written == WrittenFile::Whole);
+        QCOMPARE(readError, 0);
+        QCOMPARE(pauses, 1);
+    }
+
     void outputThatCannotBeOpenedIsToldSo() {
         QTemporaryDir root;
         const QString output = root.filePath(QStringLiteral("clip.avi"));
@@ -304,10 +327,14 @@ private slots:
         };
         int readError = 0;
         WrittenFile written = WrittenFile::Whole;
+        std::chrono::milliseconds paused{0};
         {
             const OpenFileLimit limit(NextDescriptor());
-            written = CheckWritten(output, readError);
+            written = CheckWritten(output, readError,
+                                   [&paused](std::chrono::milliseconds pause) { paused += pause; });
         }
+        // Only a shortage that outlasts two minutes of waiting is told.
+        QVERIFY(paused >= std::chrono::minutes(2));
         QCOMPARE(told(written, readError),
                  QStringLiteral("the output %1 could not be read to check it: Too many "
                                 "open files")

@@ -80,16 +80,14 @@ private slots:
         QVERIFY(!SystemErrorText(error).isEmpty());
     }
 
-    void removeAndRead() {
+    void removeFiles() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("clip.avi.part"));
         QVERIFY(MakeFile(path, "x"));
-        QCOMPARE(ReadError(path), 0);
         QCOMPARE(RemoveFile(path), 0);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(RemoveFile(path), 0);
         QCOMPARE(RemoveFile(dir.filePath(QStringLiteral("gone/clip.part"))), 0);
-        QCOMPARE(ReadError(path), int(ERROR_FILE_NOT_FOUND));
     }
 
     void foldersToWriteIn() {

@@ -42,6 +42,7 @@ void TestFileReader::readsAtAnyOffset() {
 
     const FileReader reader(path);
     QVERIFY(reader.isOpen());
+    QCOMPARE(reader.openError(), 0);
     QCOMPARE(reader.size(), 16);
     // Reads leave no position behind: one far on does not move the next.
     QCOMPARE(reader.readAt(12, 4), QByteArray("LIST"));
@@ -54,6 +55,8 @@ void TestFileReader::opensRegularFilesOnly() {
     QVERIFY(!FileReader(folder.filePath(QStringLiteral("missing.mp4"))).isOpen());
     const FileReader empty(folder.filePath(QStringLiteral("missing.mp4")));
     QCOMPARE(empty.readAt(0, 4), QByteArray());
+    // Why it did not open, for the message that tells it.
+    QVERIFY(empty.openError() != 0);
 #ifdef Q_OS_UNIX
     // A pipe named like a source would hold the check until something wrote to it.
     const QString pipe = folder.filePath(QStringLiteral("pipe.mp4"));
