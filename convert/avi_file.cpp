@@ -80,13 +80,19 @@ qint64 ListEnd(const ByteSource& file, const Chunk& list, qint64 limit, int dept
     return at == list.end || counted == list.size ? at : -1;
 }
 
+// Where the first chunk of a list, after its type, starts.
+qint64 FirstInList(const Chunk& list) {
+    return list.dataStart + 4;
+}
+
 // True when the chunks of a list, after its type, fill it exactly, each followed by the pad
 // byte of an odd size; the lists in it are walked the same way, down to depth more levels.
-// Only the chunks' headers are read, never their data.
-bool FilledExactly(const ByteSource& file, const Chunk& list, int depth) {
+// Only the chunks' headers are read, never their data. The walk starts at from, the list's
+// first chunk unless the chunks before from are known to be whole.
+bool FilledExactly(const ByteSource& file, const Chunk& list, int depth, qint64 from = -1) {
     const qint64 end = list.dataStart + list.size;
     Chunk chunk;
-    for (qint64 at = list.dataStart + 4; at != end; at = chunk.end) {
+    for (qint64 at = from < 0 ? FirstInList(list) : from; at != end; at = chunk.end) {
         if (!ReadChunk(file, at, end, chunk))
             return false;
         if (depth > 0 && chunk.fourcc == "LIST" &&
@@ -101,7 +107,7 @@ bool FilledExactly(const ByteSource& file, const Chunk& list, int depth) {
 // from the start of the file; as readers do, the first entry tells which: an offset past the
 // type's own position counts from the start of the file.
 bool IndexWithinMovie(const ByteSource& file, const Chunk& index, const Chunk& movie) {
-    const qint64 firstChunk = movie.dataStart + 4;
+    const qint64 firstChunk = FirstInList(movie);
     const qint64 movieEnd = movie.dataStart + movie.size;
     const qint64 entries = index.size / IndexEntrySize;
     qint64 base = movie.dataStart;
@@ -126,8 +132,9 @@ bool IndexWithinMovie(const ByteSource& file, const Chunk& index, const Chunk& m
 // True when the chunks of a RIFF fill it exactly and it holds a movie list whose chunks fill
 // it exactly in turn; the first RIFF of the file starts with the header list, whose chunks and
 // stream lists must fill it too. A legacy index must follow the movie list it indexes and
-// point inside it.
-bool RiffFilledExactly(const ByteSource& file, const Chunk& riff, bool first) {
+// point inside it. The chunks of walked, in the first movie list, are known to be whole.
+bool RiffFilledExactly(const ByteSource& file, const Chunk& riff, bool first,
+                       const MovieWalked& walked) {
     const qint64 from = riff.dataStart + 4;
     std::optional<Chunk> movie;
     Chunk chunk;
@@ -139,7 +146,10 @@ bool RiffFilledExactly(const ByteSource& file, const Chunk& riff, bool first) {
         if (first && at == from && !header)
             return false;
         if (IsList(chunk, "movi")) {
-            if (!FilledExactly(file, chunk, MovieListDepth))
+            const bool resumes = first && !movie && walked.from == FirstInList(chunk) &&
+                                 walked.from <= walked.to &&
+                                 walked.to <= chunk.dataStart + chunk.size;
+            if (!FilledExactly(file, chunk, MovieListDepth, resumes ? walked.to : -1))
                 return false;
             if (!movie)
                 movie = chunk;
@@ -178,16 +188,54 @@ bool IsList(const QByteArray& bytes, const QByteArray& fourcc, qint64 dataStart,
 } // namespace
 
 bool IsWholeAvi(const ByteSource& file) {
+    return IsWholeWrittenAvi(file, {});
+}
+
+bool IsWholeWrittenAvi(const ByteSource& file, const MovieWalked& walked) {
     if (file.size <= 0)
         return false;
     Chunk riff;
     for (qint64 at = 0; at < file.size; at = riff.end) {
         const bool first = at == 0;
         if (!ReadChunk(file, at, file.size, riff) || riff.fourcc != "RIFF" ||
-            riff.listType != (first ? "AVI " : "AVIX") || !RiffFilledExactly(file, riff, first))
+            riff.listType != (first ? "AVI " : "AVIX") ||
+            !RiffFilledExactly(file, riff, first, walked))
             return false;
     }
     return true;
+}
+
+void WalkWrittenMovie(const ByteSource& file, MovieWalked& walked) {
+    // The sizes of the RIFF and of the movie list are written last: the movie list is found by
+    // the chunks before it, and its chunks are walked as far as the file holds them.
+    const QByteArray riff = ReadWithin(file, 0, ListHeaderSize);
+    if (riff.size() < ListHeaderSize || !riff.startsWith("RIFF") || riff.mid(8, 4) != "AVI ")
+        return;
+    qint64 at = ListHeaderSize;
+    for (int chunks = 0;; ++chunks) {
+        const QByteArray header = ReadWithin(file, at, ListHeaderSize);
+        if (chunks == MaxChunksInList || header.size() < ListHeaderSize)
+            return;
+        if (header.startsWith("LIST") && header.mid(8, 4) == "movi")
+            break;
+        Chunk chunk;
+        if (!ReadChunk(file, at, file.size, chunk))
+            return;
+        at = IsList(chunk, "hdrl") ? ListEnd(file, chunk, file.size, 1) : chunk.end;
+        if (at < 0)
+            return;
+    }
+    const qint64 first = at + ListHeaderSize;
+    if (walked.from != first)
+        walked = {first, first};
+    Chunk chunk;
+    while (ReadChunk(file, walked.to, file.size, chunk) && chunk.fourcc != "idx1" &&
+           chunk.fourcc != "RIFF") {
+        if (chunk.fourcc == "LIST" &&
+            (chunk.listType.isEmpty() || !FilledExactly(file, chunk, MovieListDepth - 1)))
+            return;
+        walked.to = chunk.end;
+    }
 }
 
 std::optional<double> AviSoundSeconds(const ByteSource& file) {

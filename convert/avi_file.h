@@ -21,6 +21,24 @@
 // are read, a header per frame, never a frame's data.
 bool IsWholeAvi(const ByteSource& file);
 
+// The chunks of the first movie list found whole while the file was still being written: from
+// its first chunk up to to, the end of the last whole one. The encoder never changes a chunk
+// once it has written it, so these need no second walk once it ends.
+struct MovieWalked {
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+// Walks on from walked through the chunks of the first movie list of a file still being
+// written, up to the last one written whole; starts again from the movie list's first chunk
+// when walked is of another movie list. Never walks past the movie list into an index or the
+// next RIFF.
+void WalkWrittenMovie(const ByteSource& file, MovieWalked& walked);
+
+// IsWholeAvi of a file whose first movie list was walked while it was written, walking only
+// the chunks after walked; a walk that does not fit the whole file is not used.
+bool IsWholeWrittenAvi(const ByteSource& file, const MovieWalked& walked);
+
 // True when the AVI's header list declares an audio stream (a stream header of type "auds").
 bool AviHasSoundStream(const ByteSource& file);
 

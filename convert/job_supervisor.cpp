@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -20,6 +23,9 @@ namespace {
 constexpr std::chrono::milliseconds FirstRetryPause{50};
 constexpr std::chrono::milliseconds LongestRetryPause{1000};
 constexpr std::chrono::milliseconds RetryTime{120 * 1000};
+
+// How long the walk of a movie being written rests between its passes over what is new.
+constexpr std::chrono::milliseconds WalkPause{50};
 
 // Below this much free room the file system is full for an encoder, which writes in large
 // pieces.
@@ -72,6 +78,69 @@ StartOptions EncoderOptions(const JobCommand& command, SystemHandle output) {
     return {.ownProcessGroup = true, .output = command.shareProgress ? output : NoHandle};
 }
 
+// Walks the movie the encoder writes while it runs, so that once it ends only what it wrote
+// last is left to walk: walking all the frames of a long movie takes tens of milliseconds.
+class WrittenMovieWalk {
+public:
+    explicit WrittenMovieWalk(QString path) : m_path(std::move(path)) {
+        try {
+            m_thread = std::thread([this] { walk(); });
+        } catch (const std::system_error&) {
+            // Without a thread the whole movie is walked at the end.
+        }
+    }
+    ~WrittenMovieWalk() { stop(); }
+    WrittenMovieWalk(const WrittenMovieWalk&) = delete;
+    WrittenMovieWalk& operator=(const WrittenMovieWalk&) = delete;
+
+    // Ends the walk, once the encoder has ended; the chunks it found whole.
+    MovieWalked stop() {
+        {
+            const std::lock_guard hold(m_lock);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_walked;
+    }
+
+private:
+    void walk() {
+        std::unique_lock hold(m_lock);
+        while (!m_wake.wait_for(hold, WalkPause, [this] { return m_stopping; })) {
+            hold.unlock();
+            CheckFileBytes(m_path, [this](const ByteSource& file) {
+                WalkWrittenMovie(file, m_walked);
+                return true;
+            });
+            hold.lock();
+        }
+    }
+
+    const QString m_path;
+    // Only the walk's thread touches it until stop has joined it.
+    MovieWalked m_walked;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+// Runs the encoder to its end, walking the movie as it writes it.
+RunOutcome RunEncoderToEnd(const JobCommand& command, const QStringList& arguments,
+                           SystemHandle output, MovieWalked& walked) {
+    walked = {};
+    StartResult started =
+        StartRetrying(command.encoder, arguments, EncoderOptions(command, output));
+    if (!started.process)
+        return StartFailureOutcome(started.error);
+    WrittenMovieWalk walk(command.partial);
+    const RunOutcome outcome = OutcomeOf(started.process->waitForEnd());
+    walked = walk.stop();
+    return outcome;
+}
+
 // True when the encoder's output holds sound. An encoder that cannot make out the sound it is
 // given goes on without it, and ends well.
 bool SoundWritten(const JobCommand& command) {
@@ -84,11 +153,13 @@ bool SoundWritten(const JobCommand& command) {
 // outcome; nothing when the sound could not be decoded, or the encoder could not read it, and
 // the encoder must run on its own.
 std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, SystemHandle output,
-                                           const NamedPipe& pipe, bool& decoded) {
+                                           const NamedPipe& pipe, bool& decoded,
+                                           MovieWalked& walked) {
     StartResult encoder =
         StartRetrying(command.encoder, command.encoderArguments, EncoderOptions(command, output));
     if (!encoder.process)
         return StartFailureOutcome(encoder.error);
+    WrittenMovieWalk walk(command.partial);
     StartResult decoder =
         StartRetrying(command.decoder, command.decoderArguments, {.ownProcessGroup = true});
     if (!decoder.process) {
@@ -102,6 +173,7 @@ std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, SystemHand
         pipe.release();
         decoder.process->waitForEnd();
         const RunOutcome encoded = OutcomeOf(encoder.process->waitForEnd());
+        walked = walk.stop();
         if (!encoded.endedWell())
             return encoded;
         decoded = SoundWritten(command);
@@ -112,6 +184,7 @@ std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, SystemHand
     // opening of it.
     pipe.release();
     const RunOutcome encoded = OutcomeOf(encoder.process->waitForEnd());
+    walked = walk.stop();
     if (decoded && encoded.endedWell())
         decoded = SoundWritten(command);
     if (!decoded)
@@ -119,14 +192,16 @@ std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, SystemHand
     return encoded;
 }
 
-// Runs the encoder, with the decoded sound when the command has it decoded.
-RunOutcome RunEncoder(const JobCommand& command, SystemHandle output, bool& soundDecoded) {
+// Runs the encoder, with the decoded sound when the command has it decoded. walked is what
+// the walk of the movie as it was written found whole, in the run whose outcome this is.
+RunOutcome RunEncoder(const JobCommand& command, SystemHandle output, bool& soundDecoded,
+                      MovieWalked& walked) {
     std::optional<RunOutcome> encoded;
     const QStringList* arguments = &command.plainEncoderArguments;
     if (!command.sound.isEmpty()) {
         const NamedPipe pipe(command.sound);
         if (pipe.error() == 0) {
-            encoded = RunBesideDecoder(command, output, pipe, soundDecoded);
+            encoded = RunBesideDecoder(command, output, pipe, soundDecoded, walked);
         } else {
             // Without a pipe the sound is decoded into the file first.
             soundDecoded = SoundDecodedWell(
@@ -136,8 +211,7 @@ RunOutcome RunEncoder(const JobCommand& command, SystemHandle output, bool& soun
                 arguments = &command.encoderArguments;
         }
     }
-    return encoded ? *encoded
-                   : RunToEnd(command.encoder, *arguments, EncoderOptions(command, output));
+    return encoded ? *encoded : RunEncoderToEnd(command, *arguments, output, walked);
 }
 
 bool DiskFullAt(const QString& path) {
@@ -150,12 +224,16 @@ void SleepFor(std::chrono::milliseconds pause) {
     std::this_thread::sleep_for(pause);
 }
 
-WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPause& pause) {
+WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPause& pause,
+                         const MovieWalked& walked) {
     const QFileInfo file(partial);
     if (!file.isFile() || file.size() == 0)
         return WrittenFile::Missing;
     // The encoder ends well even when the disk filled up under it; only a whole file counts.
-    if (CheckBytesRetrying(partial, IsWholeAvi, readError, pause))
+    const auto whole = [&walked](const ByteSource& file) {
+        return IsWholeWrittenAvi(file, walked);
+    };
+    if (CheckBytesRetrying(partial, whole, readError, pause))
         return WrittenFile::Whole;
     return readError != 0 ? WrittenFile::Unreadable : WrittenFile::Incomplete;
 }
@@ -169,10 +247,11 @@ JobReport RunJob(const JobCommand& command, SystemHandle output) {
         !FramesCopiedWell(
             RunToEnd(command.frameCopier, command.frameCopierArguments, {.ownProcessGroup = true}),
             command.frames);
+    MovieWalked walked;
     if (!report.framesUncopied)
-        report.encoder = RunEncoder(command, output, report.soundDecoded);
+        report.encoder = RunEncoder(command, output, report.soundDecoded, walked);
     if (report.encoder.endedWell())
-        report.written = CheckWritten(command.partial, report.readError);
+        report.written = CheckWritten(command.partial, report.readError, SleepFor, walked);
     if (report.written == WrittenFile::Whole)
         report.renameError = ReplaceFile(command.partial, command.output);
     if (!command.sound.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/avi_file.h"
 #include "convert/job_command.h"
 #include "platform/system_handle.h"
 
@@ -20,6 +21,7 @@ using RetryPause = std::function<void(std::chrono::milliseconds)>;
 void SleepFor(std::chrono::milliseconds pause);
 
 // Checks the file the encoder wrote at partial: Whole only for a whole AVI. Opening it is tried
-// again, after pause, while the open files run short: the other jobs give theirs back.
-WrittenFile CheckWritten(const QString& partial, int& readError,
-                         const RetryPause& pause = SleepFor);
+// again, after pause, while the open files run short: the other jobs give theirs back. The
+// chunks in walked were found whole as the encoder wrote them and are not walked again.
+WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPause& pause = SleepFor,
+                         const MovieWalked& walked = {});

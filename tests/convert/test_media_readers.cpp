@@ -400,6 +400,42 @@ private slots:
         QCOMPARE(OnFile(path, IsWholeAvi), whole);
     }
 
+    // The movie list is walked as the encoder writes it, never past what it holds whole nor
+    // into the index; the check once the encoder ends walks only the chunks after the walk.
+    void movieWalkedWhileWritten() {
+        const qsizetype frames = movie + 12;
+        // The file as it grows: the encoder writes its RIFF and movie list sizes last.
+        const auto written = [&](qsizetype length) {
+            QByteArray bytes = encoded.left(length);
+            for (const qsizetype sizeField : {qsizetype(4), movie + 4})
+                if (sizeField + 4 <= bytes.size())
+                    bytes = WithLe32(bytes, sizeField, 0);
+            return ByteSource::FromBytes(bytes);
+        };
+        MovieWalked walked;
+        for (qsizetype length = 0; length < encoded.size(); length += 97) {
+            const qint64 before = walked.to;
+            WalkWrittenMovie(written(length), walked);
+            QVERIFY(walked.to >= before);
+            QVERIFY2(walked.to <= std::min(length, index), qPrintable(QString::number(length)));
+        }
+        WalkWrittenMovie(written(encoded.size()), walked);
+        QCOMPARE(walked.from, frames);
+        QCOMPARE(walked.to, index);
+        QVERIFY(IsWholeWrittenAvi(ByteSource::FromBytes(encoded), walked));
+
+        // Walked halfway, then a frame after the walk runs past the end of the file.
+        MovieWalked half;
+        WalkWrittenMovie(written((frames + index) / 2), half);
+        QVERIFY(half.to > frames && half.to < index);
+        const ByteSource damaged =
+            ByteSource::FromBytes(WithLe32(encoded, half.to + 4, quint32(encoded.size())));
+        QVERIFY(!IsWholeWrittenAvi(damaged, half));
+        // What was walked is not read again; a walk of another movie list is not used.
+        QVERIFY(IsWholeWrittenAvi(damaged, walked));
+        QVERIFY(!IsWholeWrittenAvi(damaged, {frames + 8, index}));
+    }
+
     // A file's reads give its own bytes however they step through it: header by header through
     // the window, across the window's end, far apart, backwards, large and past the end.
     void fileReadsGiveTheFilesBytes_data() {

@@ -28,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const ByteSource file = Strict(bytes);
     IsWholeAvi(file);
+    // Walked as if being written, in two passes: the second over all of it, the first over a
+    // part, as when the encoder has written only that much.
+    const QByteArray half = bytes.left(bytes.size() / 2);
+    MovieWalked walked;
+    WalkWrittenMovie(Strict(half), walked);
+    WalkWrittenMovie(file, walked);
+    IsWholeWrittenAvi(file, walked);
     AviHasSoundStream(file);
     Mp4HasSoundTrack(file);
     return 0;
