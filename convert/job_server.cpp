@@ -72,8 +72,11 @@ int JobServer::start() {
     const ChannelPair channel = OpenChannelPair();
     if (channel.error != 0)
         return channel.error;
-    StartResult started =
-        ChildProcess::start(m_program, {}, {.ownProcessGroup = true, .input = channel.theirs});
+    // A copy of the program skips loading the server's program and its libraries, the larger
+    // part of its start.
+    const StartOptions options{.ownProcessGroup = true, .input = channel.theirs};
+    std::optional<StartResult> copied = ChildProcess::startHere(ServeJobsOnInput, options);
+    StartResult started = copied ? std::move(*copied) : ChildProcess::start(m_program, {}, options);
     CloseChannel(channel.theirs);
     if (!started.process) {
         CloseChannel(channel.ours);

@@ -1,5 +1,6 @@
 #include "platform/process_launcher.h"
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -141,7 +142,51 @@ ProcessStatus StatusOf(int status) {
 int OpenPidfd(pid_t pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
+
+bool OneThread() {
+    return QDir(QStringLiteral("/proc/self/task"))
+               .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+               .size() == 1;
+}
+
+// In a copy of this process, before it runs anything of its own: what start gives a program
+// through its spawn settings.
+void SetUpCopy(const StartOptions& options) {
+    if (options.ownProcessGroup)
+        ::setpgid(0, 0);
+    const int null = ::open("/dev/null", O_RDWR);
+    const int input = options.input >= 0 ? static_cast<int>(options.input) : null;
+    const int output = options.output >= 0 ? static_cast<int>(options.output) : null;
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::close_range(STDERR_FILENO + 1, ~0U, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (signal != SIGKILL && signal != SIGSTOP)
+            ::signal(signal, SIG_DFL);
+    }
+}
 } // namespace
+
+std::optional<StartResult> ChildProcess::startHere(void (*body)(), const StartOptions& options) {
+    if (!OneThread())
+        return std::nullopt;
+    RestoreChildEndSignal();
+    CollectEndedChildren();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return StartResult{nullptr, errno};
+    if (pid == 0) {
+        SetUpCopy(options);
+        body();
+        // Nothing of the program this was copied from is ended or written out twice.
+        ::_exit(0);
+    }
+    return StartResult{std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidfd(pid))), 0};
+}
 
 StartResult ChildProcess::start(const QString& program, const QStringList& arguments,
                                 const StartOptions& options) {

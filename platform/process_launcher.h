@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 
 // How a started program stands, as far as the last status read knows.
@@ -48,6 +49,12 @@ class ChildProcess {
 public:
     static StartResult start(const QString& program, const QStringList& arguments,
                              const StartOptions& options = {});
+    // Runs body in a copy of this process, which ends once body returns; standard files, signals
+    // and process group as start gives them, and no other file of ours. A copy needs no program
+    // loaded and starts in a fraction of the time, but only a process of one thread can be copied
+    // safely (another could hold a lock the copy would wait on for ever): nothing when this one has
+    // more, or where the system makes no copies.
+    static std::optional<StartResult> startHere(void (*body)(), const StartOptions& options = {});
 
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -90,6 +90,11 @@ int LastError() {
 }
 } // namespace
 
+// Windows makes no copies of a process.
+std::optional<StartResult> ChildProcess::startHere(void (*)(), const StartOptions&) {
+    return std::nullopt;
+}
+
 StartResult ChildProcess::start(const QString& program, const QStringList& arguments,
                                 const StartOptions& options) {
     StandardHandles handles(options.input, options.output);

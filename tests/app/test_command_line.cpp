@@ -1,3 +1,4 @@
+#include "convert/avi_file.h"
 #include "support/command_line_run.h"
 #include "support/media.h"
 
@@ -256,9 +257,11 @@ private slots:
         QVERIFY(!QFile::exists(command.work() + QStringLiteral("/clip.avi")));
     }
 
-    // A program folder that lost its job server fails each file saying what is missing, and
-    // leaves nothing of its own behind.
-    void missingJobServerIsNamed() {
+    // The command line runs its jobs in a copy of itself, which needs no program loaded: a
+    // program folder without the job server's program still converts, and leaves nothing of
+    // its own behind. (Where no copy can be made, the server's program is started, and its
+    // absence told: the job server's own tests.)
+    void jobsRunInACopyOfTheProgram() {
         CommandLine command;
         const QString programFolder = command.folder(QStringLiteral("program"));
         const QString program = CopyConverterInto(programFolder);
@@ -270,14 +273,11 @@ private slots:
             command.run({QStringLiteral("--convert"), QStringLiteral("--beside-source"),
                          QStringLiteral("clip.mp4")},
                         program);
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.lines.join('\n').contains(
-                     QStringLiteral("the job server %1 could not be started (No such file or "
-                                    "directory)")
-                         .arg(JobServerPath(programFolder))),
-                 qPrintable(run.lines.join('\n')));
-        QCOMPARE(QDir(command.work()).entryList(QDir::Files),
-                 QStringList{QStringLiteral("clip.mp4")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(CheckFileBytes(command.work() + QStringLiteral("/clip.avi"), IsWholeAvi));
+        QCOMPARE(QDir(command.work()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("clip.avi"), QStringLiteral("clip.mp4"),
+                              QStringLiteral("program")}));
     }
 
     void jobsBeyondTheOpenFileLimitAreLowered_data() {
