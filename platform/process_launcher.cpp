@@ -154,7 +154,9 @@ bool OneThread() {
 void SetUpCopy(const StartOptions& options) {
     if (options.ownProcessGroup)
         ::setpgid(0, 0);
-    const int null = ::open("/dev/null", O_RDWR);
+    // Above the standard files, so that placing one cannot close it, even when the program was
+    // started with some of them closed.
+    const int null = ::fcntl(::open("/dev/null", O_RDWR), F_DUPFD, STDERR_FILENO + 1);
     const int input = options.input >= 0 ? static_cast<int>(options.input) : null;
     const int output = options.output >= 0 ? static_cast<int>(options.output) : null;
     ::dup2(input, STDIN_FILENO);
