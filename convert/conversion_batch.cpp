@@ -117,10 +117,11 @@ void WindowBatch::run() {
     m_guard.step(102, [&] { m_context.isConverting = true; });
     if (ready()) {
         m_guard.step(108, [&] { m_total = listedCount(); });
+        const QString encoder = EncoderPath(m_context.programFolder);
         ConversionScheduler scheduler(*this,
-                                      {.encoder = EncoderPath(m_context.programFolder),
+                                      {.encoder = encoder,
                                        .jobServer = JobServerPath(m_context.programFolder),
-                                       .soundDecoder = FindSoundDecoder()},
+                                       .soundDecoder = FindSoundDecoder(encoder)},
                                       1);
         scheduler.run();
         finish();

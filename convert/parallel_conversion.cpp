@@ -23,7 +23,7 @@ ParallelConversion::ParallelConversion(ParallelRequest request)
       m_scheduler(*this,
                   {.encoder = m_request.encoder,
                    .jobServer = m_request.jobServer,
-                   .soundDecoder = FindSoundDecoder(),
+                   .soundDecoder = FindSoundDecoder(m_request.encoder),
                    .watchProgress = m_request.watchProgress},
                   m_request.jobs, m_request.skipExisting) {
     m_scheduler.progressChanged = [this] {

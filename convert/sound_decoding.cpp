@@ -9,8 +9,12 @@ QString DecoderFileName(const QString& path) {
     return QStringLiteral("file:") + path;
 }
 
-QString FindSoundDecoder() {
-    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+QString FindSoundDecoder(const QString& encoder) {
+    // The Windows program ships ffmpeg.exe beside its encoder; a system that installs ffmpeg
+    // puts it on the search path.
+    const QString beside = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"),
+                                                          {QFileInfo(encoder).absolutePath()});
+    return beside.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("ffmpeg")) : beside;
 }
 
 QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift) {

@@ -12,8 +12,9 @@
 // the address of another kind of input or output.
 QString DecoderFileName(const QString& path);
 
-// The sound decoder found on the search path, or empty text.
-QString FindSoundDecoder();
+// The sound decoder in the folder of the encoder at encoder, or else the one found on the search
+// path, or empty text.
+QString FindSoundDecoder(const QString& encoder);
 
 // The sound decoder's arguments: the source's first sound track, shifted by shift seconds and
 // padded with silence or cut so that it starts at time 0, as a 16-bit PCM WAV file at sound.
