@@ -19,9 +19,11 @@ PACKAGES=(build-essential cmake qt6-base-dev mencoder ffmpeg fonts-liberation
 # Only the benchmarks need these: an X server of their own to show the real window on.
 BENCH_PACKAGES=(xvfb)
 # Only the Windows build needs these (scripts/windows.sh): the mingw-w64 cross compilers, whose
-# -posix forms have std::thread, and Wine to run the Windows tests.
+# -posix forms have std::thread, Wine to run the Windows tests, and NSIS to make the installer.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    mingw-w64-tools wine64 xz-utils xvfb xauth)
+    mingw-w64-tools wine64 xz-utils xvfb xauth nsis)
+# Only a Windows build without the prebuilt encoder needs these, to build it from its source.
+ENCODER_BUILD_PACKAGES=(build-essential pkg-config nasm yasm mingw-w64-x86-64-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

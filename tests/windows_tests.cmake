@@ -55,22 +55,14 @@ add_executable(channel_peer platform/channel_peer_windows.cpp)
 target_link_libraries(channel_peer PRIVATE reel_platform)
 reel_warnings(channel_peer)
 
-# The encoder of the tests' program folder: Linux's own, reached through Wine.
-add_executable(wine_mencoder convert/wine_mencoder_windows.cpp)
-target_link_libraries(wine_mencoder PRIVATE reel_platform)
-target_link_options(wine_mencoder PRIVATE -municode)
-set_target_properties(wine_mencoder PROPERTIES AUTOMOC OFF OUTPUT_NAME mencoder
-                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/encoder)
-reel_warnings(wine_mencoder)
-
-# A program folder as a user lays it out, with the tests' encoder in it, and a clip made by Linux's
-# ffmpeg for it to convert, since a Windows program under Wine cannot wait for a Linux one.
-set(REEL_TEST_PROGRAM_DIR ${CMAKE_CURRENT_BINARY_DIR}/program)
-add_custom_target(reel_test_program_folder
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${REEL_PROGRAM_DIR} ${REEL_TEST_PROGRAM_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:wine_mencoder> ${REEL_TEST_PROGRAM_DIR}
+# The program folder as built, with the real encoder and sound decoder in it, and one without the
+# encoder, as a user may leave it; and a clip made by Linux's ffmpeg for them to convert.
+set(REEL_BARE_PROGRAM_DIR ${CMAKE_CURRENT_BINARY_DIR}/bare_program)
+add_custom_target(reel_bare_program_folder
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${REEL_PROGRAM_DIR} ${REEL_BARE_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${REEL_BARE_PROGRAM_DIR}/mencoder.exe
     VERBATIM)
-add_dependencies(reel_test_program_folder reelwright-converter reelwright-job-server wine_mencoder)
+add_dependencies(reel_bare_program_folder reelwright-converter reelwright-job-server)
 find_program(REEL_FFMPEG ffmpeg REQUIRED)
 set(REEL_TEST_CLIP ${CMAKE_CURRENT_BINARY_DIR}/media/clip.mp4)
 add_custom_command(
@@ -105,8 +97,8 @@ foreach(test ${REEL_WINDOWS_TESTS})
     add_executable(${name} ${test}.cpp)
     target_link_libraries(${name} PRIVATE reel_test_support)
     add_dependencies(${name} reel_test_dlls argument_echo channel_peer output_writer
-                     reel_test_program_folder reel_test_clip)
-    target_compile_definitions(${name} PRIVATE REEL_TEST_PROGRAM_DIR="${REEL_TEST_PROGRAM_DIR}"
+                     reel_bare_program_folder reel_test_clip)
+    target_compile_definitions(${name} PRIVATE REEL_BARE_PROGRAM_DIR="${REEL_BARE_PROGRAM_DIR}"
                                REEL_PROGRAM_DIR="${REEL_PROGRAM_DIR}" REEL_TEST_CLIP="${REEL_TEST_CLIP}")
     reel_warnings(${name})
     if(name IN_LIST REEL_WINDOWS_WINDOW_TESTS)
@@ -118,3 +110,27 @@ foreach(test ${REEL_WINDOWS_TESTS})
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# The installer's test, in a Wine prefix made anew for each run, as a new user's system is.
+add_executable(test_installer_windows app/test_installer_windows.cpp)
+target_link_libraries(test_installer_windows PRIVATE reel_test_support ole32 uuid shell32)
+add_dependencies(test_installer_windows reel_test_dlls reel_windows_distribution reel_test_clip)
+target_compile_definitions(test_installer_windows PRIVATE
+    REEL_INSTALLER="${REEL_INSTALLER}" REEL_VERSION_TEXT="${PROJECT_VERSION}"
+    REEL_INSTALLER_STAGE="${REEL_DIST_DIR}/stage/Reelwright Converter Software"
+    REEL_TEST_CLIP="${REEL_TEST_CLIP}")
+reel_warnings(test_installer_windows)
+set(REEL_INSTALLER_PREFIX ${REEL_WINE_PREFIX}-installer)
+set(REEL_INSTALLER_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})
+list(TRANSFORM REEL_INSTALLER_EMULATOR REPLACE "^WINEPREFIX=(.*)$" "WINEPREFIX=\\1-installer")
+add_test(NAME test_installer_windows
+         COMMAND sh -c "rm -rf \"$0\" && exec \"$@\"" ${REEL_INSTALLER_PREFIX}
+                 ${REEL_INSTALLER_EMULATOR} $<TARGET_FILE:test_installer_windows>)
+set_tests_properties(test_installer_windows PROPERTIES TIMEOUT 600)
+
+# The Linux program and the Windows one under Wine convert the same sources alike.
+add_test(NAME test_same_on_windows
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/convert/test_same_on_windows.sh
+                 ${REEL_LINUX_PROGRAM} ${CMAKE_CURRENT_BINARY_DIR}/same_on_windows
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} ${REEL_PROGRAM_DIR}/reelwright-converter.com)
+set_tests_properties(test_same_on_windows PROPERTIES TIMEOUT 600)

@@ -1,6 +1,6 @@
 // The Windows program from end to end under Wine, as a user runs it from cmd.exe: its own
 // process start, argument quoting, file identity, job server and replacing rename convert real
-// files with the real encoder (reached through the tests' mencoder.exe).
+// files with the real encoder, the program folder's own mencoder.exe.
 #include "convert/avi_file.h"
 #include "support/windows_clips.h"
 
@@ -14,10 +14,10 @@
 #include <algorithm>
 
 namespace {
-// A program folder as a user lays it out, with the tests' encoder.
-const QString ProgramFolder = QDir(QStringLiteral(REEL_TEST_PROGRAM_DIR)).absolutePath();
-// The program as built, with no encoder beside it.
-const QString BareProgramFolder = QDir(QStringLiteral(REEL_PROGRAM_DIR)).absolutePath();
+// The program folder as built, with its encoder.
+const QString ProgramFolder = QDir(QStringLiteral(REEL_PROGRAM_DIR)).absolutePath();
+// The same program with no encoder beside it.
+const QString BareProgramFolder = QDir(QStringLiteral(REEL_BARE_PROGRAM_DIR)).absolutePath();
 
 // The window program itself, and the console launcher that cmd.exe runs in its place.
 const QString WindowProgram = QStringLiteral("reelwright-converter.exe");

@@ -1,7 +1,7 @@
 // "Start Converting" in the Windows window under Wine, on a virtual display: the list, the
 // output folder typed with a trailing backslash, and the batch converting names with spaces, a
 // quote, dots before the extension's and characters outside the ANSI code page with the real
-// encoder (the tests' mencoder.exe), one after the other, to "Done.".
+// encoder (the program folder's mencoder.exe), one after the other, to "Done.".
 #include "app/form1.h"
 #include "convert/avi_file.h"
 #include "filelist/file_list_model.h"
@@ -46,7 +46,7 @@ private slots:
         ScriptedPrompts prompts;
         Form1Services services{
             prompts, settings,
-            QDir::toNativeSeparators(QDir(QStringLiteral(REEL_TEST_PROGRAM_DIR)).absolutePath()),
+            QDir::toNativeSeparators(QDir(QStringLiteral(REEL_PROGRAM_DIR)).absolutePath()),
             [] {}};
         services.drawOneToHundred = [] { return 100; };
         services.desktopSession = std::make_shared<QuietSession>();
