@@ -17,12 +17,6 @@ add_custom_command(
 add_custom_target(reel_program_files ALL DEPENDS ${REEL_PROGRAM_FILES_STAMP})
 add_dependencies(reelwright-converter reel_program_files)
 
-# The window icon is part of the program, so the window has it even without its folder's files.
-qt_add_resources(reel_app reel_icons
-    PREFIX /icons
-    BASE ${CMAKE_SOURCE_DIR}/assets/icons
-    FILES ${CMAKE_SOURCE_DIR}/assets/icons/reelwright-converter-48.png)
-
 # Installed layout: lib/reelwright-converter/ is the program folder, with the executable, the
 # window's library, the job server and the encoder link; bin/ holds a link to the executable,
 # which still finds its folder because the link is resolved at start. The files that are the

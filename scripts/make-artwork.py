@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's own artwork: the hand cursor HAND-M.CUR, the drag cursor drag.ico and the
-application icon in the sizes the desktop asks for. Standard library only.
+application icon in the sizes the desktop asks for, as PNG files and as the Windows program's
+icon file. Standard library only.
 
 Usage: python3 scripts/make-artwork.py [repository root]
 """
@@ -65,6 +66,8 @@ B....BWWB...........
 CURSOR_SIZE = 32
 # The hicolor theme's usual sizes: menus, panels and launchers each take their own without scaling.
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+# The sizes Windows draws a program's icon in: lists, the taskbar, Explorer's views.
+WINDOWS_ICON_SIZES = (16, 24, 32, 48, 64, 256)
 COLOURS = {"B": (0, 0, 0, 255), "W": (255, 255, 255, 255), ".": (0, 0, 0, 0)}
 
 
@@ -77,8 +80,8 @@ def art_pixels(art):
     return pixels
 
 
-def icon_file(pixels, resource_type, hot_spot=(0, 0)):
-    """An ICO (type 1) or CUR (type 2) file with one 32-bit image and its transparency mask."""
+def dib_image(pixels):
+    """One 32-bit device-independent bitmap with its transparency mask, as icon files hold them."""
     size = len(pixels)
     colour = bytearray()
     for row in reversed(pixels):  # bottom-up rows
@@ -94,7 +97,13 @@ def icon_file(pixels, resource_type, hot_spot=(0, 0)):
         mask += line
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colour) + len(mask),
                          0, 0, 0, 0)
-    image = header + colour + mask
+    return header + colour + mask
+
+
+def icon_file(pixels, resource_type, hot_spot=(0, 0)):
+    """An ICO (type 1) or CUR (type 2) file with one 32-bit image and its transparency mask."""
+    size = len(pixels)
+    image = dib_image(pixels)
     if resource_type == 2:
         planes_or_x, bits_or_y = hot_spot
     else:
@@ -103,6 +112,20 @@ def icon_file(pixels, resource_type, hot_spot=(0, 0)):
     entry = struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, planes_or_x, bits_or_y,
                         len(image), 6 + 16)
     return directory + entry + image
+
+
+def multi_icon_file(sizes):
+    """An ICO file with the application icon in every size: bitmaps up to 64 px, which every
+    Windows reads, and PNG above, as Explorer's large views expect."""
+    images = [png_file(icon_pixels(size)) if size > 64 else dib_image(icon_pixels(size))
+              for size in sizes]
+    offset = 6 + 16 * len(sizes)
+    directory = struct.pack("<HHH", 0, 1, len(sizes))
+    for size, image in zip(sizes, images):
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image),
+                                 offset)
+        offset += len(image)
+    return directory + b"".join(images)
 
 
 def png_file(pixels):
@@ -188,6 +211,7 @@ def main():
     (program / "drag.ico").write_bytes(icon_file(art_pixels(DRAG), 1))
     for size in ICON_SIZES:
         (icons / f"reelwright-converter-{size}.png").write_bytes(png_file(icon_pixels(size)))
+    (icons / "reelwright-converter.ico").write_bytes(multi_icon_file(WINDOWS_ICON_SIZES))
 
 
 if __name__ == "__main__":
