@@ -146,6 +146,28 @@ private slots:
                  qPrintable(run.errors));
         QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("clip.mp4")});
     }
+
+    // What goes to the standard error is UTF-8 as the report is, so that a name outside the ANSI
+    // code page is told whole: here a missing output folder, a usage error told before any file.
+    void errorsKeepEveryCharacter_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("the window program") << WindowProgram;
+        QTest::newRow("the console launcher") << ConsoleLauncher;
+    }
+    void errorsKeepEveryCharacter() {
+        QFETCH(QString, program);
+        QTemporaryDir root;
+        const QString missing = QDir::toNativeSeparators(
+            root.filePath(QStringLiteral(u"\u0436\u4e2d \u20ac \U0001F600")));
+        const Run run = RunProgram(BareProgramFolder + QLatin1Char('/') + program,
+                                   {QStringLiteral("--convert"), QStringLiteral("--output-folder"),
+                                    missing, QStringLiteral("clip.mp4")},
+                                   root.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(
+            run.errors.contains(QLatin1Char('"') + missing + QStringLiteral("\" does not exist.")),
+            qPrintable(run.errors));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgramWindows)
