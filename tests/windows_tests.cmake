@@ -4,6 +4,7 @@ set(REEL_WINDOWS_TESTS
     app/test_program_windows
     app/test_window_batch_windows
     common/test_error_report
+    common/test_folder_picker
     common/test_path_helpers
     convert/test_partial_output
     convert/test_runner_rules
