@@ -1,6 +1,7 @@
 #include "app/convert_options.h"
 
 #include "app/qt_window_options.h"
+#include "common/path_helpers.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -93,9 +94,10 @@ bool AsksToConvert(const QStringList& arguments) {
 } // namespace
 
 QString AbsolutePath(const QString& path) {
-    return path.isEmpty()
-               ? path
-               : QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    // Qt takes a Windows path from the root of the current drive as absolute already.
+    return path.isEmpty() ? path
+                          : OnCurrentDrive(QDir::toNativeSeparators(
+                                QDir::cleanPath(QDir::current().absoluteFilePath(path))));
 }
 
 QString HelpText() {
