@@ -18,6 +18,7 @@ set(REEL_WINDOWS_TESTS
     platform/test_first_end_windows
     platform/test_message_channel_windows
     platform/test_named_pipe_windows
+    platform/test_open_files_answer
     platform/test_process_launcher_windows
     platform/test_settings_store
     platform/test_settings_store_windows
