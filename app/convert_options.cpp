@@ -1,7 +1,6 @@
 #include "app/convert_options.h"
 
 #include "app/qt_window_options.h"
-#include "common/path_helpers.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -95,10 +94,9 @@ bool AsksToConvert(const QStringList& arguments) {
 } // namespace
 
 QString AbsolutePath(const QString& path) {
-    // Qt takes a Windows path from the root of the current drive as absolute already.
-    return path.isEmpty() ? path
-                          : OnCurrentDrive(QDir::toNativeSeparators(
-                                QDir::cleanPath(QDir::current().absoluteFilePath(path))));
+    return path.isEmpty()
+               ? path
+               : QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
 }
 
 QString HelpText() {

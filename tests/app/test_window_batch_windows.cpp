@@ -39,9 +39,9 @@ private slots:
     }
     void startConvertingConvertsEveryName() {
         QFETCH(bool, fromDriveRoot);
-        QTemporaryDir root;
-        // On the drive of the folders, and not in one the test removes.
-        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        // On the current folder's drive, where a folder typed from the drive root is.
+        QTemporaryDir root(QDir::current().filePath(QStringLiteral("batch-XXXXXX")));
+        QVERIFY(root.isValid());
         const QString sources =
             QDir::toNativeSeparators(root.filePath(QStringLiteral("with space")));
         const QString out = QDir::toNativeSeparators(root.filePath(QStringLiteral("out")));
