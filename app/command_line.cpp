@@ -2,6 +2,7 @@
 
 #include "app/convert_options.h"
 #include "app/convert_report.h"
+#include "app/error_stream.h"
 #include "app/qt_window_options.h"
 #include "app/terminal_prompts.h"
 #include "convert/conversion_batch.h"
@@ -24,10 +25,8 @@
 
 namespace {
 int UsageError(const QString& text) {
-    std::fprintf(stderr,
-                 "reelwright-converter: %s\nTry 'reelwright-converter --help' for more "
-                 "information.\n",
-                 qPrintable(text));
+    TellOnStandardError(
+        text + QStringLiteral("\nTry 'reelwright-converter --help' for more information."));
     return ConvertExit::Usage;
 }
 
@@ -51,10 +50,12 @@ int JobsAllowed(int jobs) {
     const int allowedJobs = JobsWithinDescriptors(jobs, FreeFileDescriptors());
     if (allowedJobs >= jobs)
         return jobs;
-    std::fprintf(stderr,
-                 "reelwright-converter: running %d %s at once, not %d: the limit on "
-                 "open files allows no more\n",
-                 allowedJobs, allowedJobs == 1 ? "encoder" : "encoders", jobs);
+    TellOnStandardError(
+        QStringLiteral("running %1 %2 at once, not %3: the limit on open files "
+                       "allows no more")
+            .arg(allowedJobs)
+            .arg(allowedJobs == 1 ? QStringLiteral("encoder") : QStringLiteral("encoders"))
+            .arg(jobs));
     return allowedJobs;
 }
 
@@ -111,7 +112,7 @@ int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unr
     const QString programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     const QString encoder = EncoderPath(programFolder);
     if (!CanRunEncoder(encoder)) {
-        std::fprintf(stderr, "reelwright-converter: Encoder not found: %s\n", qPrintable(encoder));
+        TellOnStandardError(QStringLiteral("Encoder not found: ") + encoder);
         return ConvertExit::EncoderNotFound;
     }
     const int jobs = JobsAllowed(options.jobs);
@@ -138,8 +139,8 @@ int Convert(const ConvertOptions& options, const QHash<QString, QByteArray>& unr
         // Asked twice: end now, as the signal would have ended us.
         if (conversion.stopping())
             StopSignals::endAs(number);
-        std::fprintf(stderr, "reelwright-converter: stopping; the running files finish first "
-                             "(Ctrl+C again to quit at once)\n");
+        TellOnStandardError(QStringLiteral(
+            "stopping; the running files finish first (Ctrl+C again to quit at once)"));
         conversion.stopStarting();
     });
 
@@ -187,8 +188,8 @@ int RunCommandLine(int argc, const char* const argv[]) {
     case ParsedCommand::Kind::Version:
         if (Print(command.text))
             return ConvertExit::AllConverted;
-        std::fprintf(stderr, "reelwright-converter: standard output could not be written: %s\n",
-                     std::strerror(errno));
+        TellOnStandardError(QStringLiteral("standard output could not be written: ") +
+                            QString::fromLocal8Bit(std::strerror(errno)));
         return ConvertExit::ReportNotWritten;
     case ParsedCommand::Kind::Usage:
         return UsageError(command.text);

@@ -19,13 +19,14 @@ const char* const Description =
     "Each PATH that is a file is converted as given; a folder is searched with all its\n"
     "subfolders for files ending in .EXT. Every file prints one line when it ends, then a\n"
     "summary follows. A name holding control characters, or beginning with ', is printed\n"
-    "quoted as a shell would read it back: 'a'$'\\n''b.mp4'. An AVI file is written as\n"
-    "NAME.avi.XXXXXX.part beside its final name and takes that name only once it is whole.\n"
+    "quoted as a shell would read it back: 'a'$'\\n''b.mp4'. An AVI file is written into a\n"
+    "new folder beside its final name, NAME.avi.XXXXXX.part, and moves out to that name only\n"
+    "once it is whole.\n"
     "\n"
     "Ctrl+C (or a termination request) starts no further file: the running encoders finish\n"
     "their files, which are reported, and the files not started are counted. Press Ctrl+C again\n"
-    "to quit at once; the running encoders then finish their files unreported, and those keep\n"
-    "their .part names.\n";
+    "to quit at once; the running encoders then finish their files unreported, and each file\n"
+    "still takes its final name once it is whole.\n";
 
 const char* const Closing =
     "\n"

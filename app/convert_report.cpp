@@ -1,5 +1,6 @@
 #include "app/convert_report.h"
 
+#include "app/error_stream.h"
 #include "app/name_quoting.h"
 #include "convert/parallel_conversion.h"
 #include "platform/standard_output.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -198,10 +198,9 @@ void ConvertReport::write(const QByteArray& bytes) {
     m_writeFailure = WriteToStandardOutput(bytes);
     if (m_writeFailure.isEmpty())
         return;
-    std::fprintf(stderr,
-                 "reelwright-converter: the report could not be written to standard output: %s; "
-                 "no further file starts\n",
-                 qPrintable(m_writeFailure));
+    TellOnStandardError(QStringLiteral("the report could not be written to standard output: %1; "
+                                       "no further file starts")
+                            .arg(m_writeFailure));
     if (writeFailed)
         writeFailed();
 }

@@ -1,7 +1,7 @@
 #include "app/terminal_prompts.h"
 
-#include <cstdio>
+#include "app/error_stream.h"
 
 void TerminalPrompts::showMessage(const QString&, const QString& text, Icon) {
-    std::fprintf(stderr, "reelwright-converter: %s\n", qPrintable(text));
+    TellOnStandardError(text);
 }

@@ -3,9 +3,16 @@
 #include "common/path_helpers.h"
 #include "platform/prompts.h"
 
-QString PickedFolderPath(const QString& chosen) {
+namespace {
+bool IsDriveRoot(const QString& path, PathStyle style) {
+    return style == PathStyle::Windows && path.size() == 3 && path[1] == QLatin1Char(':') &&
+           path[2] == QLatin1Char('\\');
+}
+} // namespace
+
+QString PickedFolderPath(const QString& chosen, PathStyle style) {
     QString path = chosen;
-    while (path.size() > 1 && path.endsWith(PathSeparator()))
+    while (path.size() > 1 && path.endsWith(PathSeparator(style)) && !IsDriveRoot(path, style))
         path.chop(1);
     return path;
 }

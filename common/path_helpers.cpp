@@ -1,5 +1,6 @@
 #include "common/path_helpers.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QChar PathSeparator(PathStyle style) {
@@ -50,6 +51,33 @@ QString CollapseDoubleBackslashes(const QString& path, PathStyle style) {
     const QString prefix =
         style == PathStyle::Windows ? QStringLiteral("\\\\") : QStringLiteral("/");
     return prefix + CollapsePairs(QStringView(path).mid(rest), separator);
+}
+
+namespace {
+// "C:" or "\\server\share" for a Windows path on a drive or share; empty otherwise.
+QString DriveOf(const QString& path) {
+    const QChar separator = PathSeparator(PathStyle::Windows);
+    if (path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter())
+        return path.left(2);
+    if (!path.startsWith(QStringLiteral("\\\\")))
+        return {};
+    const qsizetype server = path.indexOf(separator, 2);
+    if (server < 0)
+        return {};
+    const qsizetype share = path.indexOf(separator, server + 1);
+    return share < 0 ? path : path.left(share);
+}
+} // namespace
+
+QString OnCurrentDrive(const QString& path, const QString& currentFolder, PathStyle style) {
+    const QChar separator = PathSeparator(style);
+    const bool fromDriveRoot = style == PathStyle::Windows && path.startsWith(separator) &&
+                               !path.startsWith(QStringView(u"\\\\"));
+    return fromDriveRoot ? DriveOf(currentFolder) + path : path;
+}
+
+QString OnCurrentDrive(const QString& path) {
+    return OnCurrentDrive(path, QDir::toNativeSeparators(QDir::currentPath()));
 }
 
 namespace {

@@ -23,6 +23,14 @@ QString GetFileNamePart(const QString& path, PathStyle style = NativePathStyle);
 QString StripExtension(const QString& path);
 // Doubled separators reduced in one left-to-right pass; the leading run is handled by style.
 QString CollapseDoubleBackslashes(const QString& path, PathStyle style = NativePathStyle);
+// A Windows path from the root of the current drive ("\Videos") with that drive put before it
+// ("C:\Videos", or "\\server\share\Videos" when the current folder is on a network share),
+// taken from currentFolder; any other path, and every POSIX path, unchanged. Its single leading
+// backslash would otherwise become the network prefix under CollapseDoubleBackslashes.
+QString OnCurrentDrive(const QString& path, const QString& currentFolder,
+                       PathStyle style = NativePathStyle);
+// The same, on the drive of the program's current folder.
+QString OnCurrentDrive(const QString& path);
 // The program called name in folder: folder, one separator and the name, which Windows gives
 // the ".exe" of its programs.
 QString ProgramInFolder(const QString& folder, const QString& name,

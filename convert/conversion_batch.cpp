@@ -76,7 +76,7 @@ public:
     qsizetype entryCount() const override { return m_total; }
     std::optional<QString> sourceAt(qsizetype position) override;
     QString prepare(const QString& source, OutputChoice& choice) override;
-    OutputChoice outputChoice() const override { return m_host.outputChoice(); }
+    OutputChoice outputChoice() const override;
     const QStringList& entries() const override { return m_host.listedFiles(); }
     quint64 listRevision() const override { return m_host.listRevision(); }
     void jobStarted(ConversionJob& job) override;
@@ -111,6 +111,14 @@ private:
     QTimer m_poll;
 };
 
+// The folder box as it stands, a folder typed from the root of the current drive taken on that
+// drive: the output path rule would turn its leading backslash into a network prefix.
+OutputChoice WindowBatch::outputChoice() const {
+    OutputChoice choice = m_host.outputChoice();
+    choice.folderText = OnCurrentDrive(choice.folderText);
+    return choice;
+}
+
 void WindowBatch::run() {
     if (m_guard.test(100, [&] { return m_context.isConverting; }))
         return;
@@ -135,7 +143,7 @@ bool WindowBatch::ready() {
         return false;
     }
     if (!m_guard.test(106, [&] {
-            const OutputChoice choice = m_host.outputChoice();
+            const OutputChoice choice = outputChoice();
             return IsFolder(choice.folderText) || choice.besideSource;
         })) {
         m_guard.step(150, [&] {
@@ -182,7 +190,7 @@ QString WindowBatch::outputOf(const QString& source, OutputChoice& choice) {
     QString output;
     m_guard.step(122, [&] { output = StripExtension(source) + QLatin1Char('.') + extension; });
     if (m_guard.test(124, [&] {
-            choice = m_host.outputChoice();
+            choice = outputChoice();
             return choice.toFolder;
         })) {
         m_guard.step(126, [&] { output = OutputInFolder(choice.folderText, output); });

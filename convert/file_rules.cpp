@@ -6,9 +6,15 @@
 #include "platform/file_operations.h"
 #include "platform/process_launcher.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
+// The folder an output goes into, as the system writes paths, for the user to read.
+QString FolderOf(const QString& output) {
+    return QDir::toNativeSeparators(QFileInfo(output).absolutePath());
+}
+
 // Why the source cannot be converted before the encoder is asked, or empty text.
 QString SourceRefusal(const QString& source) {
     if (!QFileInfo::exists(source))
@@ -18,7 +24,7 @@ QString SourceRefusal(const QString& source) {
 
 // Why no file can be written in the output's folder, or empty text.
 QString FolderWriteRefusal(const QString& output) {
-    const QString folder = QFileInfo(output).absolutePath();
+    const QString folder = FolderOf(output);
     const int error = FolderWriteError(folder);
     if (error == 0)
         return {};
@@ -48,7 +54,7 @@ QString EncoderRunReason(const RunOutcome& outcome) {
 
 // Why the file the encoder wrote did not take its final name, or empty text when it did.
 QString WrittenFileReason(const JobReport& report, const QString& partial, const QString& output) {
-    const QString folder = QFileInfo(output).absolutePath();
+    const QString folder = FolderOf(output);
     switch (report.written) {
     case WrittenFile::Missing:
         if (report.diskFull)
@@ -113,8 +119,7 @@ QString JobFailureReason(const JobReport& report, const QString& partial, const 
     if (reason.isEmpty())
         reason = WrittenFileReason(report, partial, output);
     else if (report.diskFull)
-        reason +=
-            QStringLiteral("; the disk holding %1 is full").arg(QFileInfo(output).absolutePath());
+        reason += QStringLiteral("; the disk holding %1 is full").arg(FolderOf(output));
     if (!reason.isEmpty() && report.removeError != 0)
         reason += QStringLiteral("; its partial file %1 could not be removed (%2)")
                       .arg(partial, SystemErrorText(report.removeError));

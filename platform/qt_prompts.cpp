@@ -1,6 +1,7 @@
 #include "platform/qt_prompts.h"
 
 #include "platform/folder_dialog.h"
+#include "platform/open_files_dialog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -73,16 +74,7 @@ QStringList ChosenFiles(const QFileDialog& dialog) {
 }
 
 QStringList QtPrompts::openFiles(const QString& title, const QString& filter) {
-    QFileDialog dialog(m_owner);
-    ConfigureOpenFilesDialog(dialog, title, filter);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = ChosenFiles(dialog);
-    QStringList native;
-    native.reserve(chosen.size());
-    for (const QString& path : chosen)
-        native.append(QDir::toNativeSeparators(path));
-    return native;
+    return ShowOpenFilesDialog(m_owner, title, filter);
 }
 
 void ConfigureFolderDialog(QFileDialog& dialog, const QString& prompt,

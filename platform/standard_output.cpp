@@ -17,10 +17,11 @@ std::optional<int> StandardOutputColumns() {
     return int(size.ws_col);
 }
 
-QString WriteToStandardOutput(QByteArrayView bytes) {
+namespace {
+QString WriteAll(int descriptor, QByteArrayView bytes) {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t count =
-            ::write(STDOUT_FILENO, bytes.data() + done, std::size_t(bytes.size() - done));
+            ::write(descriptor, bytes.data() + done, std::size_t(bytes.size() - done));
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -28,6 +29,15 @@ QString WriteToStandardOutput(QByteArrayView bytes) {
         done += count;
     }
     return {};
+}
+} // namespace
+
+QString WriteToStandardOutput(QByteArrayView bytes) {
+    return WriteAll(STDOUT_FILENO, bytes);
+}
+
+QString WriteToStandardError(QByteArrayView bytes) {
+    return WriteAll(STDERR_FILENO, bytes);
 }
 
 void KeepRunningWhenOutputCloses() {

@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-// The program's standard output as the command line's report writes it: unbuffered, each write
-// checked.
+// The program's standard output as the command line's report writes it, and its standard error
+// the same way: unbuffered, each write checked, UTF-8 bytes (a console shows them as text).
 
 // True when the standard output is a terminal.
 bool StandardOutputIsTerminal();
@@ -15,6 +15,8 @@ std::optional<int> StandardOutputColumns();
 // Writes all the bytes at once. Empty text when they were written, otherwise the system's words
 // for what stopped them.
 QString WriteToStandardOutput(QByteArrayView bytes);
+// The same for the standard error.
+QString WriteToStandardError(QByteArrayView bytes);
 // From now on, writing to a standard output whose reader has gone fails, as any other failed
 // write does, instead of ending the program.
 void KeepRunningWhenOutputCloses();

@@ -65,8 +65,8 @@ std::optional<int> StandardOutputColumns() {
     return int(information.srWindow.Right - information.srWindow.Left + 1);
 }
 
-QString WriteToStandardOutput(QByteArrayView bytes) {
-    const HANDLE output = Output();
+namespace {
+QString WriteTo(HANDLE output, QByteArrayView bytes) {
     DWORD mode = 0;
     if (IsConsole(output, mode))
         return WriteToConsole(output, bytes);
@@ -81,6 +81,16 @@ QString WriteToStandardOutput(QByteArrayView bytes) {
         done += qsizetype(written);
     }
     return {};
+}
+} // namespace
+
+QString WriteToStandardOutput(QByteArrayView bytes) {
+    return WriteTo(Output(), bytes);
+}
+
+// Not through the C runtime, which would turn the text into the ANSI code page.
+QString WriteToStandardError(QByteArrayView bytes) {
+    return WriteTo(::GetStdHandle(STD_ERROR_HANDLE), bytes);
 }
 
 // Windows ends nobody for writing to a pipe whose reader has gone: the write fails, and says so.

@@ -4,6 +4,7 @@ set(REEL_WINDOWS_TESTS
     app/test_program_windows
     app/test_window_batch_windows
     common/test_error_report
+    common/test_folder_picker
     common/test_path_helpers
     convert/test_partial_output
     convert/test_runner_rules
@@ -17,6 +18,7 @@ set(REEL_WINDOWS_TESTS
     platform/test_first_end_windows
     platform/test_message_channel_windows
     platform/test_named_pipe_windows
+    platform/test_open_files_answer
     platform/test_process_launcher_windows
     platform/test_settings_store
     platform/test_settings_store_windows

@@ -105,6 +105,14 @@ private slots:
             QVERIFY2(help.contains(QLatin1String(option)), option);
         QVERIFY(!help.contains(QStringLiteral("--help-all")));
         QVERIFY(help.contains(QStringLiteral("Report problems at https://")));
+        // What test_command_line_stops shows: the .part folder, and a second Ctrl+C leaving each
+        // running file to take its final name.
+        QVERIFY(help.contains(
+            QStringLiteral("new folder beside its final name, NAME.avi.XXXXXX.part")));
+        QVERIFY(help.contains(QStringLiteral("Ctrl+C again\nto quit at once; the running encoders "
+                                             "then finish their files unreported, and each file\n"
+                                             "still takes its final name once it is whole.")));
+        QVERIFY(!help.contains(QStringLiteral(".part names")));
     }
 
     void optionsAsRead() {

@@ -146,6 +146,52 @@ private slots:
                  qPrintable(run.errors));
         QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("clip.mp4")});
     }
+
+    // An output folder and a source given from the root of the current drive ("\users\...")
+    // are taken on that drive, not as the network name the output path rule would make of them.
+    void pathsFromTheDriveRootAreOnTheCurrentDrive() {
+        QTemporaryDir root;
+        const QString folder = QDir::toNativeSeparators(root.path());
+        const QString out = folder + QStringLiteral("\\out");
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(!PutClips(folder, {QStringLiteral("clip")}).isEmpty());
+        QCOMPARE(folder.mid(1, 2), QStringLiteral(":\\"));
+        const Run run = RunProgram(ProgramFolder + QLatin1Char('/') + WindowProgram,
+                                   {QStringLiteral("--convert"), QStringLiteral("--json"),
+                                    QStringLiteral("--output-folder"), out.mid(2),
+                                    folder.mid(2) + QStringLiteral("\\clip.mp4")},
+                                   root.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(QString::fromUtf8(run.lines.join('\n'))));
+        const QList<QJsonObject> lines = run.json();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].value(QStringLiteral("source")).toString(),
+                 folder + QStringLiteral("\\clip.mp4"));
+        QCOMPARE(lines[0].value(QStringLiteral("output")).toString(),
+                 out + QStringLiteral("\\clip.avi"));
+        QVERIFY(CheckFileBytes(out + QStringLiteral("\\clip.avi"), IsWholeAvi));
+    }
+
+    // What goes to the standard error is UTF-8 as the report is, so that a name outside the ANSI
+    // code page is told whole: here a missing output folder, a usage error told before any file.
+    void errorsKeepEveryCharacter_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("the window program") << WindowProgram;
+        QTest::newRow("the console launcher") << ConsoleLauncher;
+    }
+    void errorsKeepEveryCharacter() {
+        QFETCH(QString, program);
+        QTemporaryDir root;
+        const QString missing = QDir::toNativeSeparators(
+            root.filePath(QStringLiteral(u"\u0436\u4e2d \u20ac \U0001F600")));
+        const Run run = RunProgram(BareProgramFolder + QLatin1Char('/') + program,
+                                   {QStringLiteral("--convert"), QStringLiteral("--output-folder"),
+                                    missing, QStringLiteral("clip.mp4")},
+                                   root.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(
+            run.errors.contains(QLatin1Char('"') + missing + QStringLiteral("\" does not exist.")),
+            qPrintable(run.errors));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgramWindows)

@@ -30,8 +30,18 @@ struct QuietSession : DesktopSession {
 class TestWindowBatchWindows : public QObject {
     Q_OBJECT
 private slots:
+    // The folder box as typed with its drive, and typed from the root of the current drive
+    // ("\users\...\out\"), which is taken on that drive rather than as a network name.
+    void startConvertingConvertsEveryName_data() {
+        QTest::addColumn<bool>("fromDriveRoot");
+        QTest::newRow("folder with its drive") << false;
+        QTest::newRow("folder from the root of the current drive") << true;
+    }
     void startConvertingConvertsEveryName() {
-        QTemporaryDir root;
+        QFETCH(bool, fromDriveRoot);
+        // On the current folder's drive, where a folder typed from the drive root is.
+        QTemporaryDir root(QDir::current().filePath(QStringLiteral("batch-XXXXXX")));
+        QVERIFY(root.isValid());
         const QString sources =
             QDir::toNativeSeparators(root.filePath(QStringLiteral("with space")));
         const QString out = QDir::toNativeSeparators(root.filePath(QStringLiteral("out")));
@@ -55,7 +65,9 @@ private slots:
         form.SetShortTitle();
         form.fileList().addMany(files);
         form.findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
-        form.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(out + QLatin1Char('\\'));
+        QCOMPARE(out.mid(1, 2), QStringLiteral(":\\"));
+        const QString typed = fromDriveRoot ? out.mid(2) : out;
+        form.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(typed + QLatin1Char('\\'));
         form.show();
 
         form.PushButton2_Click();

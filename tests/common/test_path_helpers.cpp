@@ -135,6 +135,70 @@ private slots:
         QCOMPARE(CollapseDoubleBackslashes(path, PathStyle::Posix), expected);
     }
 
+    // Only a Windows path with one leading backslash is taken on the current folder's drive or
+    // share; the path rule would make a network name of it.
+    void onCurrentDrive_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("expected");
+        const int windows = int(PathStyle::Windows);
+        const int posix = int(PathStyle::Posix);
+        QTest::newRow("from the drive root") << windows << "\\Videos\\"
+                                             << "D:\\Work"
+                                             << "D:\\Videos\\";
+        QTest::newRow("the drive root itself") << windows << "\\"
+                                               << "D:\\Work"
+                                               << "D:\\";
+        QTest::newRow("current folder a drive root") << windows << "\\Videos"
+                                                     << "E:\\"
+                                                     << "E:\\Videos";
+        QTest::newRow("current folder on a share") << windows << "\\Videos"
+                                                   << "\\\\srv\\share\\work"
+                                                   << "\\\\srv\\share\\Videos";
+        QTest::newRow("current folder a share's root") << windows << "\\Videos"
+                                                       << "\\\\srv\\share"
+                                                       << "\\\\srv\\share\\Videos";
+        QTest::newRow("with its drive") << windows << "C:\\Videos"
+                                        << "D:\\Work"
+                                        << "C:\\Videos";
+        QTest::newRow("network name") << windows << "\\\\srv\\share"
+                                      << "D:\\Work"
+                                      << "\\\\srv\\share";
+        QTest::newRow("relative") << windows << "Videos"
+                                  << "D:\\Work"
+                                  << "Videos";
+        QTest::newRow("forward slash is no separator") << windows << "/Videos"
+                                                       << "D:\\Work"
+                                                       << "/Videos";
+        QTest::newRow("empty") << windows << ""
+                               << "D:\\Work"
+                               << "";
+        QTest::newRow("current folder of no drive") << windows << "\\Videos"
+                                                    << "Work"
+                                                    << "\\Videos";
+        QTest::newRow("posix root") << posix << "/Videos"
+                                    << "/home"
+                                    << "/Videos";
+    }
+    void onCurrentDrive() {
+        QFETCH(int, style);
+        QFETCH(QString, path);
+        QFETCH(QString, current);
+        QFETCH(QString, expected);
+        QCOMPARE(OnCurrentDrive(path, current, PathStyle(style)), expected);
+    }
+
+    // With the program's own current folder: on Windows its drive, elsewhere nothing changes.
+    void onTheProgramsCurrentDrive() {
+        const QString current = QDir::toNativeSeparators(QDir::currentPath());
+        const QString path = PathSeparator() + QStringLiteral("Videos");
+        if (NativePathStyle == PathStyle::Windows)
+            QCOMPARE(OnCurrentDrive(path), current.left(2) + path);
+        else
+            QCOMPARE(OnCurrentDrive(path), path);
+    }
+
     void probes() {
         QTemporaryDir dir;
         const QString file = dir.filePath("clip.mp4");

@@ -7,8 +7,8 @@
 
 namespace {
 // The capture files in the temporary folder.
-qsizetype CaptureFiles() {
-    return QDir::temp().entryList({QStringLiteral("program-output-*")}, QDir::Files).size();
+QStringList CaptureFiles() {
+    return QDir::temp().entryList({QStringLiteral("program-output-*")}, QDir::Files);
 }
 } // namespace
 
@@ -43,18 +43,26 @@ private slots:
         QCOMPARE(capture.read(), QByteArray("two three"));
     }
 
-    // Nothing is left behind: the file goes with the last handle to it.
+    // Nothing is left behind: the file goes with the last handle to it. Only this capture's
+    // own file is watched: under Wine the console host that a started writer gets inherits the
+    // writer's handles, so an earlier capture's file stays until that host has ended, which on
+    // a new Wine prefix can be in the middle of this test.
     void theFileGoesWithTheCapture() {
-        const qsizetype before = CaptureFiles();
+        const QStringList before = CaptureFiles();
+        QStringList made;
         {
             CapturedOutput capture = CapturedOutput::create();
             QVERIFY(capture.valid());
-            QCOMPARE(CaptureFiles(), before + 1);
+            for (const QString& name : CaptureFiles())
+                if (!before.contains(name))
+                    made.append(name);
+            QCOMPARE(made.size(), 1);
             CapturedOutput moved = std::move(capture);
             QVERIFY(!capture.valid());
             QVERIFY(moved.valid());
+            QVERIFY(QDir::temp().exists(made.constFirst()));
         }
-        QCOMPARE(CaptureFiles(), before);
+        QVERIFY(!QDir::temp().exists(made.constFirst()));
     }
 };
 
