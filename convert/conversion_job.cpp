@@ -5,12 +5,25 @@
 #include "convert/job_server.h"
 #include "convert/partial_output.h"
 #include "convert/sound_decoding.h"
+#include "platform/ansi_characters.h"
 #include "platform/file_operations.h"
+
+#include <QFileInfo>
 
 namespace {
 // Enough of the output's end to hold one progress mark cut in two by a read, and the whole
 // report that ends it.
 constexpr qsizetype OutputTailBytes = 256;
+
+// The Windows encoder reads its command line in the ANSI code page: it is given each of its files
+// by a path that fits it, in the partial folder by that folder's such path. Elsewhere, file.
+QString ForEncoder(const QString& file, const QString& partialFolder) {
+    if (file.isEmpty())
+        return file;
+    if (QFileInfo(file).absolutePath() != QFileInfo(partialFolder).absoluteFilePath())
+        return AnsiPath(file);
+    return FileInPartialFolder(AnsiPath(partialFolder), QFileInfo(file).fileName());
+}
 } // namespace
 
 ConversionJob::ConversionJob(QString source, QString output, ConversionPlan plan)
@@ -39,8 +52,11 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
     command.partialFolder = m_partialFolder;
     command.partial = m_partial;
     command.encoder = settings.encoder;
+    const QString encoderSource = ForEncoder(m_source, m_partialFolder);
+    const QString encoderPartial = ForEncoder(m_partial, m_partialFolder);
+    const QString encoderFrames = ForEncoder(m_frames, m_partialFolder);
     command.plainEncoderArguments =
-        PlannedEncoderArguments(m_source, m_partial, m_plan, {}, m_frames);
+        PlannedEncoderArguments(encoderSource, encoderPartial, m_plan, {}, encoderFrames);
     command.shareProgress = settings.watchProgress;
     if (m_plan.decodeSound) {
         m_sound = SoundFileIn(m_partialFolder);
@@ -48,7 +64,8 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
         command.decoder = settings.soundDecoder;
         command.decoderArguments = SoundDecoderArguments(m_source, m_sound, m_plan.soundShift);
         command.encoderArguments =
-            PlannedEncoderArguments(m_source, m_partial, m_plan, m_sound, m_frames);
+            PlannedEncoderArguments(encoderSource, encoderPartial, m_plan,
+                                    ForEncoder(m_sound, m_partialFolder), encoderFrames);
     }
     const int error =
         server.run(command, m_capture, [this, ended](const std::optional<RunOutcome>& serverEnd) {

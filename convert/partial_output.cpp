@@ -1,6 +1,7 @@
 #include "convert/partial_output.h"
 
 #include "common/path_helpers.h"
+#include "platform/ansi_characters.h"
 #include "platform/file_operations.h"
 
 #include <QRandomGenerator>
@@ -34,6 +35,15 @@ QString FittingStart(const QString& name, qsizetype length) {
 qsizetype NameStart(const QString& path) {
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(PathSeparator())) + 1;
 }
+
+// The name the encoder writes under: the output's own, or where the Windows encoder could not
+// write that name from its command line in the ANSI code page, "output" and its extension.
+QString EncoderFileName(const QString& name) {
+    if (FitsAnsiCodePage(name))
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return QStringLiteral("output") + (dot < 0 ? QString() : name.mid(dot));
+}
 } // namespace
 
 QString PartialName(const QString& output, const QString& marker) {
@@ -56,7 +66,8 @@ PartialOutput CreatePartialOutput(const QString& output) {
         const QString folder = PartialName(output, RandomLettersText() + QStringLiteral(".part"));
         error = CreateNewFolder(folder);
         if (error == 0)
-            return {folder, FileInPartialFolder(folder, output.mid(NameStart(output))), 0};
+            return {folder,
+                    FileInPartialFolder(folder, EncoderFileName(output.mid(NameStart(output)))), 0};
     }
     return {{}, {}, error};
 }

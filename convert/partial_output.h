@@ -4,8 +4,9 @@
 
 // Where a job writes before its file is known to be whole: a new folder beside the output, named
 // after it so that a person sees what it is, as in "clip.avi.k3Xz9q.part", that nobody else can
-// write in. The encoder makes its file in it under the output's own name, and only a whole file
-// is moved out to that name, so a cut file never stands under it. The files that go with the
+// write in. The encoder makes its file in it under the output's own name (or "output.avi", where
+// the Windows encoder could not read that name from its command line), and only a whole file is
+// moved out to the output's name, so a cut file never stands under it. The files that go with the
 // output while it is made, such as its decoded sound, are made in it too.
 //
 // The encoder makes its file new rather than writing over an empty one of ours: ext4 writes a

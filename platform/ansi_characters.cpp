@@ -23,3 +23,11 @@ QString AnsiCharacters(const QByteArray& bytes) {
 QByteArray AnsiCharacterBytes(const QString& characters) {
     return characters.toLatin1();
 }
+
+bool FitsAnsiCodePage(const QString&) {
+    return true;
+}
+
+QString AnsiPath(const QString& path) {
+    return path;
+}

@@ -22,3 +22,13 @@ QString TextOfAnsiBytes(const QByteArray& bytes);
 // of the same code point on Linux. Every byte from 1 to 255 comes back, whatever the code page.
 QString AnsiCharacters(const QByteArray& bytes);
 QByteArray AnsiCharacterBytes(const QString& characters);
+
+// True when every character of text has a value of its own in the ANSI character set, so that a
+// program that reads its command line in the ANSI code page gets text exactly: Windows gives such
+// a program "?" or a look-alike (best fit) for any other character. Always true on Linux.
+bool FitsAnsiCodePage(const QString& text);
+
+// A path by which a program that reads its command line in the ANSI code page opens the existing
+// file or folder at path: path itself where it fits the code page, else its short (8.3) form,
+// which the volume may keep; path itself where it keeps none. path itself on Linux.
+QString AnsiPath(const QString& path);

@@ -99,3 +99,31 @@ QByteArray AnsiCharacterBytes(const QString& characters) {
     }
     return bytes;
 }
+
+bool FitsAnsiCodePage(const QString& text) {
+    // A system set to UTF-8 for its ANSI code page represents every character, and takes no
+    // answer to whether one was defaulted.
+    if (text.isEmpty() || ::GetACP() == CP_UTF8)
+        return true;
+    BOOL defaulted = FALSE;
+    const int length =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(text.utf16()),
+                              int(text.size()), nullptr, 0, nullptr, &defaulted);
+    return length > 0 && !defaulted;
+}
+
+QString AnsiPath(const QString& path) {
+    if (FitsAnsiCodePage(path))
+        return path;
+    const std::wstring longPath = path.toStdWString();
+    std::wstring shortPath(MAX_PATH, L'\0');
+    DWORD length = ::GetShortPathNameW(longPath.c_str(), shortPath.data(), DWORD(shortPath.size()));
+    if (length >= shortPath.size()) {
+        shortPath.resize(length);
+        length = ::GetShortPathNameW(longPath.c_str(), shortPath.data(), DWORD(shortPath.size()));
+    }
+    if (length == 0 || length >= shortPath.size())
+        return path;
+    shortPath.resize(length);
+    return QString::fromStdWString(shortPath);
+}

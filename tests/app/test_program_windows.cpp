@@ -56,14 +56,15 @@ class TestProgramWindows : public QObject {
     Q_OBJECT
 private slots:
     // Names with spaces, a quote, runs of spaces, dots before the extension's and characters
-    // outside the ANSI code page, in a folder given with a trailing backslash, two encoders at
-    // once: each converts whole under its own name, nothing else is left in the output folder,
-    // and the report is UTF-8.
+    // outside the ANSI code page, into a folder whose name has such a character too, given with a
+    // trailing backslash, two encoders at once: each converts whole under its own name, nothing
+    // else is left in the output folder, and the report is UTF-8.
     void convertsNamesOfEveryKind() {
         QTemporaryDir root;
         const QString sources =
             QDir::toNativeSeparators(root.filePath(QStringLiteral("with space")));
-        const QString out = QDir::toNativeSeparators(root.filePath(QStringLiteral("out")));
+        // The encoder reads its command line in the ANSI code page, which lacks that letter.
+        const QString out = QDir::toNativeSeparators(root.filePath(QStringLiteral(u"out \u0436")));
         QVERIFY(QDir().mkpath(sources) && QDir().mkpath(out));
         const QStringList names = {QStringLiteral("plain"), QStringLiteral("it's"),
                                    QStringLiteral("two  spaces"), QStringLiteral("dots.."),
