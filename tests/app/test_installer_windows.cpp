@@ -31,6 +31,14 @@ QString KnownFolder(const KNOWNFOLDERID& id) {
     return folder;
 }
 
+// Where programs installed for the current user go. Wine names no such folder, and the installer
+// then takes the place Windows gives it.
+QString UserProgramFiles() {
+    const QString folder = KnownFolder(FOLDERID_UserProgramFiles);
+    return folder.isEmpty() ? KnownFolder(FOLDERID_LocalAppData) + QStringLiteral("\\Programs")
+                            : folder;
+}
+
 // The program a shell link starts, as the shell reads it.
 QString ShortcutTarget(const QString& link) {
     IShellLinkW* shellLink = nullptr;
@@ -117,8 +125,7 @@ private slots:
             << KnownFolder(FOLDERID_CommonPrograms);
         QTest::newRow("current user")
             << QStringLiteral("/CurrentUser") << QStringLiteral("HKEY_CURRENT_USER")
-            << KnownFolder(FOLDERID_UserProgramFiles) + QLatin1Char('\\') + Product
-            << KnownFolder(FOLDERID_Programs);
+            << UserProgramFiles() + QLatin1Char('\\') + Product << KnownFolder(FOLDERID_Programs);
     }
     void installsConvertsAndUninstalls() {
         QFETCH(QString, mode);

@@ -44,16 +44,21 @@ windows_path() {
     -- "$(windows_path "$work/sources")" | tr -d '\r' >"$work/windows.json" ||
     fail "the Windows program exited with $?"
 
-# What the program told of a source, without the paths, which differ by system.
+# What the program told of a source, without the paths, which differ by system, and the time it
+# took.
 told() {
-    grep -E "[/\\\\]$2\\.mp4\"" "$1" | sed -E 's/"(source|output)":"[^"]*",?//g' || true
+    grep -E "[/\\\\]$2\\.mp4\"" "$1" |
+        sed -E 's/"(source|output)":"[^"]*",?//g; s/"seconds":[0-9.e-]*,?//' || true
 }
 picture_hash() {
     ffmpeg -v error -i "$1" -map 0:v -c copy -f md5 - 2>/dev/null
 }
+# The sound's kind and its length in bytes.
 sound() {
     ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate,channels \
-        -show_entries stream=duration -of csv=p=0 "$1"
+        -of csv=p=0 "$1"
+    ffprobe -v error -select_streams a:0 -show_entries packet=size -of csv=p=0 "$1" |
+        awk '{ bytes += $1 } END { print bytes " bytes" }'
 }
 tone_start() {
     ffmpeg -v info -nostats -i "$1" -vn -af silencedetect=noise=-30dB:duration=0.05 -f null - 2>&1 |
@@ -71,13 +76,13 @@ for name in aac ac3 opus late-sound uneven-frames; do
     [ "$(picture_hash "$linux")" = "$(picture_hash "$windows")" ] ||
         fail "$name: the picture frames differ"
     [ "$(sound "$linux")" = "$(sound "$windows")" ] ||
-        fail "$name: sound $(sound "$linux") on Linux, $(sound "$windows") on Windows"
+        fail "$name: sound $(sound "$linux" | paste -sd' ') on Linux, $(sound "$windows" | paste -sd' ') on Windows"
     linux_tone=$(tone_start "$linux")
     windows_tone=$(tone_start "$windows")
     # Within 5 ms: the two decoders of Opus differ in their last digits.
     awk -v a="$linux_tone" -v b="$windows_tone" \
         'BEGIN { d = a - b; if (a == "" || b == "" || d > 0.005 || d < -0.005) exit 1 }' ||
         fail "$name: the tone starts at ${linux_tone:-none} s on Linux, ${windows_tone:-none} s on Windows"
-    echo "$name: the same on both ($(sound "$windows"), tone at $windows_tone s)"
+    echo "$name: the same on both ($(sound "$windows" | paste -sd' '), tone at $windows_tone s)"
 done
 [ "$failures" -eq 0 ]
