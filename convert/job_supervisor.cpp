@@ -4,6 +4,7 @@
 #include "convert/byte_source.h"
 #include "convert/frame_filling.h"
 #include "convert/sound_decoding.h"
+#include "platform/captured_output.h"
 #include "platform/file_operations.h"
 #include "platform/first_end.h"
 #include "platform/named_pipe.h"
@@ -75,7 +76,8 @@ RunOutcome RunToEnd(const QString& program, const QStringList& arguments,
 }
 
 StartOptions EncoderOptions(const JobCommand& command, SystemHandle output) {
-    return {.ownProcessGroup = true, .output = command.shareProgress ? output : NoHandle};
+    return {.ownProcessGroup = true,
+            .output = command.shareProgress || CaptureUnreadOutput() ? output : NoHandle};
 }
 
 // Walks the movie the encoder writes while it runs, so that once it ends only what it wrote

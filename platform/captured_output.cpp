@@ -50,3 +50,7 @@ void WriteToCapture(SystemHandle handle, const QByteArray& bytes) {
         written += count;
     }
 }
+
+bool CaptureUnreadOutput() {
+    return false;
+}

@@ -50,3 +50,10 @@ private:
 
 // Adds bytes to the end of the capture whose handle a writer was given.
 void WriteToCapture(SystemHandle handle, const QByteArray& bytes);
+
+// Whether a program's output that nobody reads goes here rather than to the null device. On
+// Windows, where a capture is a file on disk, yes: a console program's C runtime asks the null
+// device, a character device, for its console mode before each write, which under Wine is a round
+// trip to the Wine server for every progress line of the encoder. On Linux, no: the capture is
+// held in memory, which a long run's unread output would fill.
+bool CaptureUnreadOutput();

@@ -71,3 +71,7 @@ void WriteToCapture(SystemHandle handle, const QByteArray& bytes) {
         written += count;
     }
 }
+
+bool CaptureUnreadOutput() {
+    return true;
+}

@@ -2,17 +2,15 @@
 // remux a Linux user would otherwise run on the same file, and for a 600 s clip the encoder
 // converts alone (AAC), against the bare encoder command.
 #include "convert/conversion_batch.h"
-#include "support/statistics.h"
+#include "support/paired_runs.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 // A shared machine moves single runs by several per cent, near the targets' own margins, and a
@@ -36,56 +34,6 @@ bool Ffmpeg(const QStringList& arguments) {
                QStringList{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
                            QStringLiteral("error"), QStringLiteral("-y")} +
                    arguments);
-}
-
-// Milliseconds one run of body took; negative when it failed. Whatever an earlier run wrote
-// into out is removed first.
-double TimeOf(const QString& out, const std::function<bool()>& body) {
-    QDir(out).removeRecursively();
-    QDir().mkpath(out);
-    QElapsedTimer clock;
-    clock.start();
-    return body() ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1;
-}
-
-// Runs of a conversion beside the command it is measured against, taking turns at going first.
-struct Paired {
-    double measured = 0;
-    double against = 0;
-    // The middle of the runs' own ratios: each run's two halves ran one right after the other,
-    // on the machine as it was then, which leaves out the drift between runs.
-    double ratio = 0;
-    bool failed = false;
-};
-
-Paired RunPaired(const QString& out, const std::function<bool()>& measured,
-                 const std::function<bool()>& against) {
-    std::vector<double> measuredTimes;
-    std::vector<double> againstTimes;
-    std::vector<double> ratios;
-    Paired paired;
-    for (int run = 0; run < Runs; ++run) {
-        double first = 0;
-        double second = 0;
-        if (run % 2 == 0) {
-            first = TimeOf(out, measured);
-            second = TimeOf(out, against);
-        } else {
-            second = TimeOf(out, against);
-            first = TimeOf(out, measured);
-        }
-        if (first < 0 || second < 0) {
-            paired.failed = true;
-            return paired;
-        }
-        measuredTimes.push_back(first);
-        againstTimes.push_back(second);
-        ratios.push_back(first / second);
-    }
-    paired.measured = Median(measuredTimes);
-    paired.against = Median(againstTimes);
-    paired.ratio = Median(ratios);
-    return paired;
 }
 
 bool Program(const QString& source, const QString& out) {
@@ -122,7 +70,7 @@ int main(int argc, char* argv[]) {
     }
     const QString avi = QDir(out).filePath(QStringLiteral("remux.avi"));
     const Paired decoded = RunPaired(
-        out, [&] { return Program(opus, out); },
+        Runs, out, [&] { return Program(opus, out); },
         [&] {
             return Ffmpeg({QStringLiteral("-i"), opus, QStringLiteral("-map"),
                            QStringLiteral("0:v:0"), QStringLiteral("-map"),
@@ -130,7 +78,7 @@ int main(int argc, char* argv[]) {
                            QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), avi});
         });
     const Paired plain = RunPaired(
-        out, [&] { return Program(aac, out); },
+        Runs, out, [&] { return Program(aac, out); },
         [&] {
             return Run(QStringLiteral(REEL_PROGRAM_DIR "/mencoder"), EncoderArguments(aac, avi));
         });

@@ -3,16 +3,13 @@
 // output captured into a file, as the program captures it.
 // Usage: bench_installed_windows PROGRAM_FOLDER CLIP
 #include "convert/conversion_batch.h"
-#include "support/statistics.h"
+#include "support/paired_runs.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 // Wine's own start of each process moves single runs by several per cent.
@@ -25,15 +22,6 @@ bool Run(const QString& program, const QStringList& arguments, const QString& ou
     process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
-}
-
-// Milliseconds one run of body took, in a new empty out; negative when it failed.
-double TimeOf(const QString& out, const std::function<bool()>& body) {
-    QDir(out).removeRecursively();
-    QDir().mkpath(out);
-    QElapsedTimer clock;
-    clock.start();
-    return body() ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1;
 }
 } // namespace
 
@@ -59,31 +47,14 @@ int main(int argc, char* argv[]) {
     const auto bare = [&] {
         return Run(folder + QStringLiteral("\\mencoder.exe"), EncoderArguments(clip, avi), capture);
     };
-    std::vector<double> programTimes;
-    std::vector<double> bareTimes;
-    std::vector<double> ratios;
-    for (int run = 0; run < Runs; ++run) {
-        // Taking turns at going first, so that neither always finds the clip fresh in the cache.
-        double measured = 0;
-        double against = 0;
-        if (run % 2 == 0) {
-            measured = TimeOf(out, program);
-            against = TimeOf(out, bare);
-        } else {
-            against = TimeOf(out, bare);
-            measured = TimeOf(out, program);
-        }
-        if (measured < 0 || against < 0) {
-            std::printf("a conversion failed; nothing measured.\n");
-            return 1;
-        }
-        programTimes.push_back(measured);
-        bareTimes.push_back(against);
-        ratios.push_back(measured / against);
+    const Paired paired = RunPaired(Runs, out, program, bare);
+    if (paired.failed) {
+        std::printf("a conversion failed; nothing measured.\n");
+        return 1;
     }
     std::printf("600 s clip under Wine, median of %d runs, each beside its command:\n", Runs);
     std::printf("installed program (AAC): %.0f ms against bare mencoder.exe %.0f ms: %.3f x "
                 "(the Linux target for this path is at most 1.05 x)\n",
-                Median(programTimes), Median(bareTimes), Median(ratios));
+                paired.measured, paired.against, paired.ratio);
     return 0;
 }
