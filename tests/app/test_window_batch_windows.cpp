@@ -56,8 +56,7 @@ private slots:
         ScriptedPrompts prompts;
         Form1Services services{
             prompts, settings,
-            QDir::toNativeSeparators(QDir(QStringLiteral(REEL_PROGRAM_DIR)).absolutePath()),
-            [] {}};
+            QDir::toNativeSeparators(QDir(QStringLiteral(REEL_PROGRAM_DIR)).absolutePath()), [] {}};
         services.drawOneToHundred = [] { return 100; };
         services.desktopSession = std::make_shared<QuietSession>();
         services.askForAttention = [](QWidget*) {};
