@@ -14,16 +14,6 @@ namespace {
 // Enough of the output's end to hold one progress mark cut in two by a read, and the whole
 // report that ends it.
 constexpr qsizetype OutputTailBytes = 256;
-
-// The Windows encoder reads its command line in the ANSI code page: it is given each of its files
-// by a path that fits it, in the partial folder by that folder's such path. Elsewhere, file.
-QString ForEncoder(const QString& file, const QString& partialFolder) {
-    if (file.isEmpty())
-        return file;
-    if (QFileInfo(file).absolutePath() != QFileInfo(partialFolder).absoluteFilePath())
-        return AnsiPath(file);
-    return FileInPartialFolder(AnsiPath(partialFolder), QFileInfo(file).fileName());
-}
 } // namespace
 
 ConversionJob::ConversionJob(QString source, QString output, ConversionPlan plan)
@@ -52,9 +42,13 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
     command.partialFolder = m_partialFolder;
     command.partial = m_partial;
     command.encoder = settings.encoder;
-    const QString encoderSource = ForEncoder(m_source, m_partialFolder);
-    const QString encoderPartial = ForEncoder(m_partial, m_partialFolder);
-    const QString encoderFrames = ForEncoder(m_frames, m_partialFolder);
+    // The Windows encoder reads its command line in the ANSI code page: it is given its files by
+    // paths that fit it, those in the partial folder by that folder's such path.
+    const QString encoderFolder = AnsiPath(m_partialFolder);
+    const QString encoderSource = AnsiPath(m_source);
+    const QString encoderPartial =
+        FileInPartialFolder(encoderFolder, QFileInfo(m_partial).fileName());
+    const QString encoderFrames = m_frames.isEmpty() ? QString() : FramesFileIn(encoderFolder);
     command.plainEncoderArguments =
         PlannedEncoderArguments(encoderSource, encoderPartial, m_plan, {}, encoderFrames);
     command.shareProgress = settings.watchProgress;
@@ -63,9 +57,8 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
         command.sound = m_sound;
         command.decoder = settings.soundDecoder;
         command.decoderArguments = SoundDecoderArguments(m_source, m_sound, m_plan.soundShift);
-        command.encoderArguments =
-            PlannedEncoderArguments(encoderSource, encoderPartial, m_plan,
-                                    ForEncoder(m_sound, m_partialFolder), encoderFrames);
+        command.encoderArguments = PlannedEncoderArguments(
+            encoderSource, encoderPartial, m_plan, SoundFileIn(encoderFolder), encoderFrames);
     }
     const int error =
         server.run(command, m_capture, [this, ended](const std::optional<RunOutcome>& serverEnd) {
