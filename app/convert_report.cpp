@@ -59,7 +59,7 @@ QString SoundNote(const FileEnd& end) {
 // The note that follows a converted file: what became of its sound and what the AVI cannot
 // hold, in one pair of brackets.
 QString Note(const FileEnd& end) {
-    QStringList notes = end.notes;
+    QStringList notes = end.allNotes();
     if (const QString sound = SoundNote(end); !sound.isEmpty())
         notes.prepend(sound);
     if (notes.isEmpty())
@@ -95,7 +95,7 @@ QByteArray JsonLine(const FileEnd& end) {
         {QStringLiteral("sound"),
          hasOutput ? QJsonValue(QString::fromLatin1(SoundName(end))) : QJsonValue()},
         {QStringLiteral("notes"),
-         hasOutput ? QJsonValue(QJsonArray::fromStringList(end.notes)) : QJsonValue()},
+         hasOutput ? QJsonValue(QJsonArray::fromStringList(end.allNotes())) : QJsonValue()},
         {QStringLiteral("seconds"), end.seconds}};
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
 }

@@ -1,6 +1,7 @@
 #include "convert/avi_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace {
@@ -21,6 +22,13 @@ constexpr int MovieListDepth = 1;
 constexpr qint64 IndexEntrySize = 16;
 // Index entries read at once: 64 KiB, so that an index of a million frames takes few reads.
 constexpr qint64 IndexEntriesPerRead = 4096;
+
+// True for a chunk of picture data: two digits of its stream, then "dc" or "db", not empty.
+bool IsPictureFrame(const QByteArray& fourcc, qint64 size) {
+    return size > 0 && fourcc.size() == 4 && (fourcc.endsWith("dc") || fourcc.endsWith("db")) &&
+           std::isdigit(static_cast<unsigned char>(fourcc[0])) &&
+           std::isdigit(static_cast<unsigned char>(fourcc[1]));
+}
 
 // A chunk's data is padded to an even length.
 qint64 PaddedEnd(qint64 dataStart, quint32 size) {
@@ -88,16 +96,20 @@ qint64 FirstInList(const Chunk& list) {
 // True when the chunks of a list, after its type, fill it exactly, each followed by the pad
 // byte of an odd size; the lists in it are walked the same way, down to depth more levels.
 // Only the chunks' headers are read, never their data. The walk starts at from, the list's
-// first chunk unless the chunks before from are known to be whole.
-bool FilledExactly(const ByteSource& file, const Chunk& list, int depth, qint64 from = -1) {
+// first chunk unless the chunks before from are known to be whole. The picture frames walked
+// are added to pictures.
+bool FilledExactly(const ByteSource& file, const Chunk& list, int depth, qint64& pictures,
+                   qint64 from = -1) {
     const qint64 end = list.dataStart + list.size;
     Chunk chunk;
     for (qint64 at = from < 0 ? FirstInList(list) : from; at != end; at = chunk.end) {
         if (!ReadChunk(file, at, end, chunk))
             return false;
         if (depth > 0 && chunk.fourcc == "LIST" &&
-            (chunk.listType.isEmpty() || !FilledExactly(file, chunk, depth - 1)))
+            (chunk.listType.isEmpty() || !FilledExactly(file, chunk, depth - 1, pictures)))
             return false;
+        if (IsPictureFrame(chunk.fourcc, chunk.size))
+            ++pictures;
     }
     return true;
 }
@@ -134,7 +146,7 @@ bool IndexWithinMovie(const ByteSource& file, const Chunk& index, const Chunk& m
 // stream lists must fill it too. A legacy index must follow the movie list it indexes and
 // point inside it. The chunks of walked, in the first movie list, are known to be whole.
 bool RiffFilledExactly(const ByteSource& file, const Chunk& riff, bool first,
-                       const MovieWalked& walked) {
+                       const MovieWalked& walked, qint64& pictures) {
     const qint64 from = riff.dataStart + 4;
     std::optional<Chunk> movie;
     Chunk chunk;
@@ -149,7 +161,9 @@ bool RiffFilledExactly(const ByteSource& file, const Chunk& riff, bool first,
             const bool resumes = first && !movie && walked.from == FirstInList(chunk) &&
                                  walked.from <= walked.to &&
                                  walked.to <= chunk.dataStart + chunk.size;
-            if (!FilledExactly(file, chunk, MovieListDepth, resumes ? walked.to : -1))
+            if (resumes)
+                pictures += walked.pictureFrames;
+            if (!FilledExactly(file, chunk, MovieListDepth, pictures, resumes ? walked.to : -1))
                 return false;
             if (!movie)
                 movie = chunk;
@@ -192,17 +206,22 @@ bool IsWholeAvi(const ByteSource& file) {
 }
 
 bool IsWholeWrittenAvi(const ByteSource& file, const MovieWalked& walked) {
+    return WholeAviPictureFrames(file, walked).has_value();
+}
+
+std::optional<qint64> WholeAviPictureFrames(const ByteSource& file, const MovieWalked& walked) {
     if (file.size <= 0)
-        return false;
+        return std::nullopt;
+    qint64 pictures = 0;
     Chunk riff;
     for (qint64 at = 0; at < file.size; at = riff.end) {
         const bool first = at == 0;
         if (!ReadChunk(file, at, file.size, riff) || riff.fourcc != "RIFF" ||
             riff.listType != (first ? "AVI " : "AVIX") ||
-            !RiffFilledExactly(file, riff, first, walked))
-            return false;
+            !RiffFilledExactly(file, riff, first, walked, pictures))
+            return std::nullopt;
     }
-    return true;
+    return pictures;
 }
 
 void WalkWrittenMovie(const ByteSource& file, MovieWalked& walked) {
@@ -227,14 +246,18 @@ void WalkWrittenMovie(const ByteSource& file, MovieWalked& walked) {
     }
     const qint64 first = at + ListHeaderSize;
     if (walked.from != first)
-        walked = {first, first};
+        walked = {first, first, 0};
     Chunk chunk;
     while (ReadChunk(file, walked.to, file.size, chunk) && chunk.fourcc != "idx1" &&
            chunk.fourcc != "RIFF") {
+        qint64 pictures = 0;
         if (chunk.fourcc == "LIST" &&
-            (chunk.listType.isEmpty() || !FilledExactly(file, chunk, MovieListDepth - 1)))
+            (chunk.listType.isEmpty() || !FilledExactly(file, chunk, MovieListDepth - 1, pictures)))
             return;
+        if (IsPictureFrame(chunk.fourcc, chunk.size))
+            ++pictures;
         walked.to = chunk.end;
+        walked.pictureFrames += pictures;
     }
 }
 

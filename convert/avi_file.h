@@ -27,6 +27,8 @@ bool IsWholeAvi(const ByteSource& file);
 struct MovieWalked {
     qint64 from = 0;
     qint64 to = 0;
+    // The picture frames among those chunks: video chunks that hold data.
+    qint64 pictureFrames = 0;
 };
 
 // Walks on from walked through the chunks of the first movie list of a file still being
@@ -38,6 +40,11 @@ void WalkWrittenMovie(const ByteSource& file, MovieWalked& walked);
 // IsWholeAvi of a file whose first movie list was walked while it was written, walking only
 // the chunks after walked; a walk that does not fit the whole file is not used.
 bool IsWholeWrittenAvi(const ByteSource& file, const MovieWalked& walked);
+
+// For a whole AVI, how many picture frames its movie lists hold: video chunks ("00dc", "00db")
+// that hold data. An empty one is a frame repeated, not one of the source's. Nothing when the
+// file is not whole. Walks as IsWholeWrittenAvi does.
+std::optional<qint64> WholeAviPictureFrames(const ByteSource& file, const MovieWalked& walked);
 
 // True when the AVI's header list declares an audio stream (a stream header of type "auds").
 bool AviHasSoundStream(const ByteSource& file);

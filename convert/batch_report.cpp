@@ -24,6 +24,8 @@ void BatchReport::add(const FileEnd& end) {
             soundCut.append(end.source);
         if (end.outOfStep)
             outOfStep.append(end.source);
+        if (end.framesKept >= 0)
+            framesShort.append(end.source + QStringLiteral(": ") + end.framesNote());
         if (!end.notes.isEmpty())
             withNotes.append(end.source + QStringLiteral(": ") +
                              end.notes.join(QStringLiteral("; ")));
@@ -61,6 +63,9 @@ QString BatchEndMessage(const BatchReport& report) {
                                  "apart, or its frames stand unevenly apart; install ffmpeg to "
                                  "line them up):"),
                   report.outOfStep);
+    AppendSection(message,
+                  QStringLiteral("converted with fewer picture frames than the source lists:"),
+                  report.framesShort);
     AppendSection(message, QStringLiteral("converted, but an AVI cannot hold all of it:"),
                   report.withNotes);
     AppendSection(message, QStringLiteral("listed more than once, converted once:"),

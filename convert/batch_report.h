@@ -22,6 +22,9 @@ struct BatchReport {
     QStringList soundCut;
     // Converted, but sound and picture are out of step.
     QStringList outOfStep;
+    // Converted with fewer picture frames than the source lists: "path: kept 152 of 250 picture
+    // frames: the source is cut short or damaged".
+    QStringList framesShort;
     // Converted, with what the AVI cannot hold of the source: "path: note; note".
     QStringList withNotes;
     // Later entries of a source that an earlier entry converted.

@@ -52,6 +52,10 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
     command.plainEncoderArguments =
         PlannedEncoderArguments(encoderSource, encoderPartial, m_plan, {}, encoderFrames);
     command.shareProgress = settings.watchProgress;
+    // Sound the encoder cannot read holds it back until it stops: without its decoding, the
+    // encoder may end long before the picture does.
+    if (m_plan.soundUnreadable)
+        command.framesToKeep = qint64(m_plan.pictureFrames - m_plan.missingFrames);
     if (m_plan.decodeSound) {
         m_sound = SoundFileIn(m_partialFolder);
         command.sound = m_sound;

@@ -58,6 +58,19 @@ QStringList Notes(const Mp4Movie& movie, const Mp4Track& picture) {
                       [](const Mp4Track& track) { return track.handler == "soun"; });
     if (sounds > 1)
         notes.append(QStringLiteral("kept the first of %1 sound tracks").arg(sounds));
+    const auto pictures =
+        std::count_if(movie.tracks.begin(), movie.tracks.end(),
+                      [](const Mp4Track& track) { return track.handler == "vide"; });
+    if (pictures > 1)
+        notes.append(QStringLiteral("kept the first of %1 video tracks").arg(pictures));
+    const auto subtitles =
+        std::count_if(movie.tracks.begin(), movie.tracks.end(), [](const Mp4Track& track) {
+            return track.handler == "text" || track.handler == "sbtl" || track.handler == "subt";
+        });
+    if (subtitles > 0)
+        notes.append(subtitles == 1
+                         ? QStringLiteral("left out its subtitles")
+                         : QStringLiteral("left out its %1 subtitle tracks").arg(subtitles));
     // No tag for these kinds in an AVI is one that every player reads.
     if (picture.sampleEntry == "vp09" || picture.sampleEntry == "av01")
         notes.append(QStringLiteral("some players cannot play %1 in an AVI")
@@ -153,6 +166,8 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
         return plan;
     }
     plan.soundUnknown = movie->damaged;
+    plan.pictureFrames = picture->samples;
+    plan.missingFrames = std::min(picture->samplesOutsideData, picture->samples);
     plan.videoTag = StandardVideoTag(picture->sampleEntry);
     plan.notes = Notes(*movie, *picture);
     const QString frameRate = UnevenFrameRate(*picture);
@@ -170,6 +185,7 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     if (!sound)
         return plan;
     plan.hasSound = true;
+    plan.soundUnreadable = !EncoderReadsSound(sound->sampleEntry);
     // The encoder mixes more channels down to two unless told how many.
     if (sound->channels > 2)
         plan.soundChannels = sound->channels;

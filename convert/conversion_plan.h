@@ -51,6 +51,13 @@ struct ConversionPlan {
     // The tag the encoder gives the picture stream in place of the one it would copy; empty to
     // keep that one.
     QString videoTag;
+    // How many picture frames the source's sample table holds, and how many of them the file
+    // itself lacks (cut short or damaged); 0 when not known. The AVI must hold every one it has.
+    quint64 pictureFrames = 0;
+    quint64 missingFrames = 0;
+    // The source's sound is of a kind the encoder cannot read, so that without its decoding
+    // the encoder goes on without it, and may stop before the picture's end.
+    bool soundUnreadable = false;
     // About how many seconds of sound the AVI holds when the conversion keeps the whole sound;
     // 0 when the source has no sound or its length is not known.
     double soundSeconds = 0;

@@ -30,4 +30,29 @@ struct FileEnd {
     // Converted or skipped: what the output cannot hold of the source, each a phrase such as
     // "kept the first of 2 sound tracks".
     QStringList notes = {};
+    // Converted, but the output holds fewer picture frames than the source lists: how many it
+    // holds, of how many listed; -1 when it holds them all. The source itself lacks them (a
+    // download cut short), or else the encoder dropped them to keep its sound in step.
+    qint64 framesKept = -1;
+    qint64 framesListed = 0;
+    bool framesMissingInSource = false;
+
+    // The phrase that tells the picture frames kept, or empty text when it holds them all.
+    QString framesNote() const {
+        if (framesKept < 0)
+            return {};
+        return QStringLiteral("kept %1 of %2 picture frames: %3")
+            .arg(framesKept)
+            .arg(framesListed)
+            .arg(framesMissingInSource
+                     ? QStringLiteral("the source is cut short or damaged")
+                     : QStringLiteral("the encoder dropped the others to keep the sound in step"));
+    }
+    // Every note told with the output, the frames kept first.
+    QStringList allNotes() const {
+        QStringList all = notes;
+        if (const QString frames = framesNote(); !frames.isEmpty())
+            all.prepend(frames);
+        return all;
+    }
 };

@@ -52,10 +52,39 @@ QString EncoderRunReason(const RunOutcome& outcome) {
     return {};
 }
 
+// Why the encoder may have stopped before the picture's end: its sound, which it cannot read,
+// was not decoded for it. Empty text when it was, or when the plan knows of no such sound.
+QString UndecodedSoundCause(const JobReport& report, const ConversionPlan& plan) {
+    if (!plan.soundUnreadable || report.soundDecoded)
+        return {};
+    if (plan.decodeSound)
+        return QStringLiteral("its sound, which the encoder cannot read, could not be decoded by "
+                              "ffmpeg first");
+    return QStringLiteral("its sound is of a kind the encoder cannot read, and ffmpeg, which "
+                          "would decode it first, was not found (install ffmpeg)");
+}
+
 // Why the file the encoder wrote did not take its final name, or empty text when it did.
-QString WrittenFileReason(const JobReport& report, const QString& partial, const QString& output) {
+QString WrittenFileReason(const JobReport& report, const QString& partial, const QString& output,
+                          const ConversionPlan& plan) {
     const QString folder = FolderOf(output);
     switch (report.written) {
+    case WrittenFile::FramesMissing: {
+        QStringList causes{QStringLiteral("the encoder kept only %1 of its %2 picture frames")
+                               .arg(report.pictureFrames)
+                               .arg(plan.pictureFrames > plan.missingFrames
+                                        ? QString::number(plan.pictureFrames - plan.missingFrames)
+                                        : QStringLiteral("more"))};
+        if (const QString cause = UndecodedSoundCause(report, plan); !cause.isEmpty())
+            causes.append(cause);
+        if (report.diskFull)
+            causes.append(QStringLiteral("the disk holding %1 is full").arg(folder));
+        return causes.join(QStringLiteral("; "));
+    }
+    case WrittenFile::SoundUndecoded:
+        return QStringLiteral("its sound could not be decoded for the encoder: the disk holding %1 "
+                              "is full")
+            .arg(folder);
     case WrittenFile::Missing:
         if (report.diskFull)
             return QStringLiteral("the encoder could not write its output: the disk holding %1 "
@@ -109,7 +138,8 @@ QString OutputKindRefusal(const QString& output) {
     return QStringLiteral("its output %1 is not a plain file; nothing was written").arg(output);
 }
 
-QString JobFailureReason(const JobReport& report, const QString& partial, const QString& output) {
+QString JobFailureReason(const JobReport& report, const QString& partial, const QString& output,
+                         const ConversionPlan& plan) {
     QString reason =
         report.framesUncopied
             ? QStringLiteral("its frames stand unevenly apart, and ffmpeg could not copy them "
@@ -117,7 +147,7 @@ QString JobFailureReason(const JobReport& report, const QString& partial, const 
                              "step with the sound")
             : EncoderRunReason(report.encoder);
     if (reason.isEmpty())
-        reason = WrittenFileReason(report, partial, output);
+        reason = WrittenFileReason(report, partial, output, plan);
     else if (report.diskFull)
         reason += QStringLiteral("; the disk holding %1 is full").arg(FolderOf(output));
     if (!reason.isEmpty() && report.removeError != 0)
@@ -228,7 +258,7 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const QSt
         m_running.erase(running);
     }
 
-    QString reason = JobFailureReason(report, partial, output);
+    QString reason = JobFailureReason(report, partial, output, plan);
     // A source taken away while the encoder read it makes the encoder fail.
     if (!reason.isEmpty() && !QFileInfo::exists(source))
         reason = SourceRefusal(source);
@@ -244,6 +274,11 @@ FileEnd FileRules::ended(const QString& source, const QString& output, const QSt
               (plan.startsApart && !report.soundDecoded) ||
                   (plan.unevenFrames && plan.frameRate.isEmpty()));
     end.notes = plan.notes;
+    if (report.pictureFrames >= 0 && quint64(report.pictureFrames) < plan.pictureFrames) {
+        end.framesKept = report.pictureFrames;
+        end.framesListed = qint64(plan.pictureFrames);
+        end.framesMissingInSource = plan.missingFrames > 0;
+    }
     return end;
 }
 

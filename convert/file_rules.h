@@ -85,9 +85,11 @@ QString OwnSourceRefusal(const QString& source, const QString& output);
 QString OutputKindRefusal(const QString& output);
 // Why a file could not be converted, from its job's report, or empty text when it was:
 // the encoder did not start or end well, or the file it wrote at partial is missing, unreadable,
-// not a whole AVI, or could not take its final name output. A partial file left behind is named
-// too.
-QString JobFailureReason(const JobReport& report, const QString& partial, const QString& output);
+// not a whole AVI, lost picture frames, or could not take its final name output. A partial file
+// left behind is named too. The plan tells how many frames the source holds and why some may
+// have been lost.
+QString JobFailureReason(const JobReport& report, const QString& partial, const QString& output,
+                         const ConversionPlan& plan = {});
 // The reason to refuse a file when the folder text of "Save results to this folder" names no
 // folder, or empty text.
 QString OutputFolderRefusal(const QString& folderText);

@@ -21,7 +21,9 @@ QStringList FrameCopyArguments(const QString& source, const QString& frames, con
 }
 
 QString FramesFileIn(const QString& partialFolder) {
-    return FileInPartialFolder(partialFolder, QStringLiteral("frames.avi"));
+    // Not ending in ".avi", the name can never be the output's, which the encoder writes in the
+    // same folder.
+    return FileInPartialFolder(partialFolder, QStringLiteral("frames.copy"));
 }
 
 bool FramesCopiedWell(const RunOutcome& outcome, const QString& frames) {

@@ -14,7 +14,7 @@ QByteArray EncodeJobCommand(quint64 id, const JobCommand& command) {
     stream << id << command.output << command.partialFolder << command.partial << command.sound
            << command.decoder << command.decoderArguments << command.frames << command.frameCopier
            << command.frameCopierArguments << command.encoder << command.encoderArguments
-           << command.plainEncoderArguments << command.shareProgress;
+           << command.plainEncoderArguments << command.shareProgress << command.framesToKeep;
     return bytes;
 }
 
@@ -25,17 +25,18 @@ std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray&
     stream >> id >> command.output >> command.partialFolder >> command.partial >> command.sound >>
         command.decoder >> command.decoderArguments >> command.frames >> command.frameCopier >>
         command.frameCopierArguments >> command.encoder >> command.encoderArguments >>
-        command.plainEncoderArguments >> command.shareProgress;
+        command.plainEncoderArguments >> command.shareProgress >> command.framesToKeep;
     if (stream.status() != QDataStream::Ok || !stream.atEnd())
         return std::nullopt;
     return std::pair{id, std::move(command)};
 }
 
 QByteArray ReportLine(const JobReport& report) {
-    const QList<int> numbers{
-        int(report.encoder.kind), report.encoder.detail, int(report.soundDecoded),
-        int(report.written),      report.readError,      int(report.diskFull),
-        report.renameError,       report.removeError,    int(report.framesUncopied)};
+    const QList<int> numbers{int(report.encoder.kind),   report.encoder.detail,
+                             int(report.soundDecoded),   int(report.written),
+                             report.readError,           int(report.diskFull),
+                             report.renameError,         report.removeError,
+                             int(report.framesUncopied), report.pictureFrames};
     QByteArray line = "\n" + QByteArray(ReportMark);
     for (const int number : numbers)
         line += ' ' + QByteArray::number(number);
@@ -49,7 +50,7 @@ std::optional<JobReport> ReportAtEnd(const QByteArray& output) {
     if (at < 0 || !output.endsWith('\n'))
         return std::nullopt;
     const QList<QByteArray> fields = output.mid(at + mark.size()).trimmed().split(' ');
-    if (fields.size() != 9)
+    if (fields.size() != 10)
         return std::nullopt;
     QList<int> numbers;
     for (const QByteArray& field : fields) {
@@ -61,7 +62,7 @@ std::optional<JobReport> ReportAtEnd(const QByteArray& output) {
     const auto kind = numbers[0];
     const auto written = numbers[3];
     if (kind < int(RunOutcome::Kind::NotStarted) || kind > int(RunOutcome::Kind::Unknown) ||
-        written < int(WrittenFile::Whole) || written > int(WrittenFile::Incomplete))
+        written < int(WrittenFile::Whole) || written > int(WrittenFile::SoundUndecoded))
         return std::nullopt;
     JobReport report;
     report.encoder = {RunOutcome::Kind(kind), numbers[1]};
@@ -72,5 +73,6 @@ std::optional<JobReport> ReportAtEnd(const QByteArray& output) {
     report.renameError = numbers[6];
     report.removeError = numbers[7];
     report.framesUncopied = numbers[8] != 0;
+    report.pictureFrames = numbers[9];
     return report;
 }

@@ -36,6 +36,10 @@ struct JobCommand {
     QStringList plainEncoderArguments;
     // The encoder's own output goes to the job's, where its progress can be read.
     bool shareProgress = false;
+    // How many picture frames a whole AVI made without the decoded sound holds at least: those
+    // of the source that its file holds. One with fewer was cut short by the encoder and does
+    // not take the output's name. 0 for no such check.
+    qint64 framesToKeep = 0;
 };
 
 // A command as it travels to the process that runs it, with the number its end is told under.
@@ -43,8 +47,11 @@ QByteArray EncodeJobCommand(quint64 id, const JobCommand& command);
 // The command and its number from what EncodeJobCommand made; nothing when bytes is not that.
 std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray& bytes);
 
-// What became of the written file when the job checked it.
-enum class WrittenFile { Whole, Missing, Unreadable, Incomplete };
+// What became of the written file when the job checked it. FramesMissing: whole, but made
+// without the decoded sound and holding fewer picture frames than the command asked for.
+// SoundUndecoded: whole, but without the sound that could not be decoded for want of room on the
+// disk.
+enum class WrittenFile { Whole, Missing, Unreadable, Incomplete, FramesMissing, SoundUndecoded };
 
 // What the job tells at its end: numbers only, so that nothing a name holds can be taken
 // for part of it.
@@ -63,6 +70,8 @@ struct JobReport {
     int renameError = 0;
     // Why the partial file or its folder could not be removed after a failure, or 0.
     int removeError = 0;
+    // The picture frames the whole written file holds; -1 when it was not found whole.
+    int pictureFrames = -1;
 
     bool whole() const { return written == WrittenFile::Whole && renameError == 0; }
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -227,16 +228,21 @@ void SleepFor(std::chrono::milliseconds pause) {
 }
 
 WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPause& pause,
-                         const MovieWalked& walked) {
+                         const MovieWalked& walked, int* pictureFrames) {
     const QFileInfo file(partial);
     if (!file.isFile() || file.size() == 0)
         return WrittenFile::Missing;
     // The encoder ends well even when the disk filled up under it; only a whole file counts.
-    const auto whole = [&walked](const ByteSource& file) {
-        return IsWholeWrittenAvi(file, walked);
+    std::optional<qint64> frames;
+    const auto whole = [&walked, &frames](const ByteSource& file) {
+        frames = WholeAviPictureFrames(file, walked);
+        return frames.has_value();
     };
-    if (CheckBytesRetrying(partial, whole, readError, pause))
+    if (CheckBytesRetrying(partial, whole, readError, pause)) {
+        if (pictureFrames)
+            *pictureFrames = int(std::min<qint64>(*frames, std::numeric_limits<int>::max()));
         return WrittenFile::Whole;
+    }
     return readError != 0 ? WrittenFile::Unreadable : WrittenFile::Incomplete;
 }
 
@@ -253,7 +259,18 @@ JobReport RunJob(const JobCommand& command, SystemHandle output) {
     if (!report.framesUncopied)
         report.encoder = RunEncoder(command, output, report.soundDecoded, walked);
     if (report.encoder.endedWell())
-        report.written = CheckWritten(command.partial, report.readError, SleepFor, walked);
+        report.written = CheckWritten(command.partial, report.readError, SleepFor, walked,
+                                      &report.pictureFrames);
+    // Told before the job's own files go and free their room.
+    report.diskFull = DiskFullAt(command.partialFolder);
+    // A whole file that lost frames, or its sound to a full disk, is no conversion: an output
+    // of an earlier run stays as it was.
+    if (report.written == WrittenFile::Whole && !report.soundDecoded &&
+        report.pictureFrames < command.framesToKeep)
+        report.written = WrittenFile::FramesMissing;
+    else if (report.written == WrittenFile::Whole && !command.sound.isEmpty() &&
+             !report.soundDecoded && report.diskFull)
+        report.written = WrittenFile::SoundUndecoded;
     if (report.written == WrittenFile::Whole)
         report.renameError = ReplaceFile(command.partial, command.output);
     if (!command.sound.isEmpty())
@@ -265,7 +282,6 @@ JobReport RunJob(const JobCommand& command, SystemHandle output) {
         RemoveFolder(command.partialFolder);
         return report;
     }
-    report.diskFull = DiskFullAt(command.partialFolder);
     report.removeError = RemoveFile(command.partial);
     if (report.removeError == 0)
         report.removeError = RemoveFolder(command.partialFolder);

@@ -22,6 +22,7 @@ void SleepFor(std::chrono::milliseconds pause);
 
 // Checks the file the encoder wrote at partial: Whole only for a whole AVI. Opening it is tried
 // again, after pause, while the open files run short: the other jobs give theirs back. The
-// chunks in walked were found whole as the encoder wrote them and are not walked again.
+// chunks in walked were found whole as the encoder wrote them and are not walked again. A
+// whole file's picture frames go to pictureFrames.
 WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPause& pause = SleepFor,
-                         const MovieWalked& walked = {});
+                         const MovieWalked& walked = {}, int* pictureFrames = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -237,12 +238,79 @@ int Rotation(const std::optional<FullBox>& header) {
     const double b = fixed(4);
     if (a == 0 && b == 0)
         return 0;
-    // Clockwise, as players turn the picture: against the angle of the matrix itself.
-    const int degrees = int(std::lround(-std::atan2(b, a) * 180.0 / std::numbers::pi));
+    // The matrix maps a point (x, y) to (a x + c y, b x + d y) with y growing downwards, so
+    // the angle of (a, b) is already clockwise on the screen, as players turn the picture.
+    const int degrees = int(std::lround(std::atan2(b, a) * 180.0 / std::numbers::pi));
     return (degrees % 360 + 360) % 360;
 }
 
-Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale) {
+// Where the file holds media data: the data of its top-level "mdat" boxes, as far as the file
+// holds them.
+using ByteRanges = QList<std::pair<qint64, qint64>>;
+
+// How many of the samples of a sample table lie, whole or in part, outside the ranges: each
+// chunk of the chunk offsets ("stco" or "co64") holds the samples that the sample-to-chunk
+// table ("stsc") gives it, of the sizes the sample sizes ("stsz") give.
+quint64 SamplesOutside(const QByteArray& movie, const std::optional<Box>& table,
+                       const ByteRanges& data) {
+    const auto inTable = [&](const char* type) {
+        return ReadFullBox(movie, table ? FindBox(movie, table->dataStart, table->end, type)
+                                        : std::nullopt);
+    };
+    const std::optional<FullBox> sizes = inTable("stsz");
+    const std::optional<FullBox> runs = inTable("stsc");
+    std::optional<FullBox> offsets = inTable("stco");
+    const bool wide = !offsets;
+    if (wide)
+        offsets = inTable("co64");
+    if (!sizes || !runs || !offsets || sizes->data.size() < 8 || runs->data.size() < 4 ||
+        offsets->data.size() < 4)
+        return 0;
+    const quint32 commonSize = BigEndian32(sizes->data, 0);
+    const quint64 samples = BigEndian32(sizes->data, 4);
+    const quint64 listedSizes = commonSize != 0 ? 0 : quint64(sizes->data.size() - 8) / 4;
+    const quint64 runCount =
+        std::min<quint64>(BigEndian32(runs->data, 0), quint64(runs->data.size() - 4) / 12);
+    const qint64 offsetSize = wide ? 8 : 4;
+    const quint64 chunks = std::min<quint64>(BigEndian32(offsets->data, 0),
+                                             quint64(offsets->data.size() - 4) / offsetSize);
+    const auto inside = [&data](qint64 from, qint64 to) {
+        return std::any_of(data.begin(), data.end(), [&](const auto& range) {
+            return from >= range.first && to <= range.second;
+        });
+    };
+    quint64 sample = 0;
+    quint64 outside = 0;
+    for (quint64 run = 0; run < runCount && sample < samples; ++run) {
+        const quint64 firstChunk = BigEndian32(runs->data, 4 + run * 12);
+        const quint64 perChunk = BigEndian32(runs->data, 8 + run * 12);
+        const quint64 nextFirst =
+            run + 1 < runCount ? BigEndian32(runs->data, 4 + (run + 1) * 12) : chunks + 1;
+        for (quint64 chunk = std::max<quint64>(firstChunk, 1);
+             chunk < nextFirst && chunk <= chunks && sample < samples; ++chunk) {
+            const qint64 at = 4 + qint64(chunk - 1) * offsetSize;
+            const qint64 start = wide ? qint64(BigEndian64(offsets->data, at))
+                                      : qint64(BigEndian32(offsets->data, at));
+            const quint64 count = std::min(perChunk, samples - sample);
+            quint64 bytes = 0;
+            for (quint64 i = 0; i < count; ++i) {
+                const quint64 index = sample + i;
+                bytes += commonSize != 0
+                             ? commonSize
+                             : (index < listedSizes ? BigEndian32(sizes->data, 8 + index * 4) : 0);
+            }
+            if (start < 0 || bytes > quint64(std::numeric_limits<qint64>::max() - start) ||
+                !inside(start, start + qint64(bytes)))
+                outside += count;
+            sample += count;
+        }
+    }
+    // Samples that no chunk holds are not in the file either.
+    return outside + (samples - sample);
+}
+
+Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale,
+                   const ByteRanges& data) {
     Mp4Track read;
     if (const auto handler = ReadFullBox(movie, FindPath(movie, track, {"mdia", "hdlr"}));
         handler && handler->data.size() >= 8)
@@ -262,9 +330,11 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
                 descriptions->data.mid(4, std::min<qint64>(BigEndian32(descriptions->data, 4),
                                                            descriptions->data.size() - 4)));
     }
-    if (read.handler == "vide")
+    if (read.handler == "vide") {
         read.rotation =
             Rotation(ReadFullBox(movie, FindBox(movie, track.dataStart, track.end, "tkhd")));
+        read.samplesOutsideData = SamplesOutside(movie, table, data);
+    }
     if (!media || media->scale == 0)
         return read;
     const double scale = media->scale;
@@ -283,6 +353,7 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
             read.sampleRuns.append({run, duration});
         }
     }
+    read.samples = samples;
     if (samples > 0)
         read.sampleSeconds = double(sampleTime) / double(samples) / scale;
     // Read as signed whatever the version says, as writers of version 0 mean it.
@@ -327,6 +398,26 @@ std::optional<Mp4Track> Mp4Movie::first(const char* handler) const {
     return std::nullopt;
 }
 
+namespace {
+// The media data of the file's top-level boxes: each "mdat" box's data, up to the file's end
+// for one cut short, which ends the walk, as does any box that cannot be read.
+ByteRanges MediaData(const ByteSource& file) {
+    ByteRanges ranges;
+    Box box;
+    for (qint64 at = 0; at < file.size; at = box.end) {
+        const QByteArray header = ReadWithin(file, at, 16);
+        if (!ReadBox(header, at, file.size, box)) {
+            if (ReadBox(header, at, std::numeric_limits<qint64>::max(), box) && box.type == "mdat")
+                ranges.append({box.dataStart, file.size});
+            break;
+        }
+        if (box.type == "mdat")
+            ranges.append({box.dataStart, box.end});
+    }
+    return ranges;
+}
+} // namespace
+
 std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file) {
     Box box;
     for (qint64 at = 0; at < file.size; at = box.end) {
@@ -343,6 +434,7 @@ std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file) {
         const std::optional<TimeScale> header =
             ReadTimeScale(ReadFullBox(movie, FindBox(movie, 0, movie.size(), "mvhd")));
         Mp4Movie read;
+        const ByteRanges data = MediaData(file);
         Box track;
         for (qint64 inside = 0; inside < movie.size(); inside = track.end) {
             if (!ReadBox(movie.mid(inside, 16), inside, movie.size(), track)) {
@@ -350,7 +442,7 @@ std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file) {
                 break;
             }
             if (track.type == "trak")
-                read.tracks.append(ReadTrack(movie, track, header ? header->scale : 0));
+                read.tracks.append(ReadTrack(movie, track, header ? header->scale : 0, data));
         }
         for (const Mp4Track& each : read.tracks)
             read.damaged = read.damaged || each.handler.isEmpty();

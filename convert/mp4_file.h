@@ -39,6 +39,11 @@ struct Mp4Track {
         quint32 duration = 0;
     };
     QList<SampleRun> sampleRuns;
+    // How many samples its sample table holds.
+    quint64 samples = 0;
+    // For a picture: how many of its samples the file does not hold, their bytes lying past its
+    // end or outside its media data, as in a download cut short or a damaged movie header.
+    quint64 samplesOutsideData = 0;
 };
 
 // The tracks of an MP4 file, in file order.

@@ -41,8 +41,9 @@ Run RunProgram(const QString& program, const QStringList& arguments, const QStri
     process.setWorkingDirectory(current);
     process.start(program, arguments);
     Run run;
-    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(240000))
         return run;
+    // A crash keeps its status as the exit code, so that a failure shows which one it was.
     run.exitCode = process.exitCode();
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.trimmed().isEmpty())

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtEndian>
 #include <QtTest>
 #include <cmath>
 
@@ -122,6 +123,11 @@ QStringList UnevenFramesSource(const QStringList& sound, int bFrames = 0) {
            frames + sound;
 }
 
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 enum class Engine { Window, CommandLine };
 
 // Converts source alone into folder out; answers what the engine told, its lines joined by
@@ -211,10 +217,50 @@ private slots:
                           QStringList{QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
                                       QStringLiteral("-c:a"), QStringLiteral("aac"),
                                       source("mpeg4.mp4")}));
-        // A phone held upright: its picture is stored on its side and turned by players.
+        // A phone held upright: its picture is stored on its side and players turn it 90
+        // degrees clockwise. ffmpeg's tag counts the other way round; the other file is turned
+        // 270 degrees.
+        QVERIFY(RunFfmpeg(
+            Remuxed(plain, {}, {QStringLiteral("-metadata:s:v:0"), QStringLiteral("rotate=270")}) +
+            QStringList{source("rotated.mp4")}));
         QVERIFY(RunFfmpeg(
             Remuxed(plain, {}, {QStringLiteral("-metadata:s:v:0"), QStringLiteral("rotate=90")}) +
-            QStringList{source("rotated.mp4")}));
+            QStringList{source("rotated-back.mp4")}));
+        QVERIFY(RunFfmpeg(
+            Remuxed(plain, {},
+                    {QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
+                     QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("0:a")}) +
+            QStringList{source("two-pictures.mp4")}));
+        // Downloads cut off in their media data, with the movie box first as streaming sites
+        // put it: the file lacks the later frames its tables list.
+        const QString fastStart = source("fast-start.mp4");
+        QVERIFY(RunFfmpeg(
+            Remuxed(plain, {}, {QStringLiteral("-movflags"), QStringLiteral("faststart")}) +
+            QStringList{fastStart}));
+        QVERIFY(RunFfmpeg(Remuxed(plain, {},
+                                  {QStringLiteral("-an"), QStringLiteral("-movflags"),
+                                   QStringLiteral("faststart")}) +
+                          QStringList{source("fast-start-silent.mp4")}));
+        for (const char* name : {"fast-start", "fast-start-silent"}) {
+            const QString cut = source(name) + QStringLiteral("-cut.mp4");
+            QVERIFY(QFile::copy(source(name) + QStringLiteral(".mp4"), cut));
+            QVERIFY(QFile::resize(cut, QFileInfo(cut).size() * 6 / 10));
+        }
+        // A movie header whose picture chunk offsets from the third on point past the file.
+        {
+            QFile file(fastStart);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QByteArray bytes = file.readAll();
+            const qsizetype offsets = bytes.indexOf("stco");
+            QVERIFY(offsets > 0);
+            const quint32 count = qFromBigEndian<quint32>(bytes.constData() + offsets + 8);
+            QVERIFY(count > 4);
+            for (quint32 chunk = 2; chunk < count; ++chunk)
+                qToBigEndian<quint32>(0x7ffffff0, bytes.data() + offsets + 12 + chunk * 4);
+            QFile damaged(source("damaged-offsets.mp4"));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            QCOMPARE(damaged.write(bytes), bytes.size());
+        }
         QVERIFY(
             RunFfmpeg(Remuxed(plain, {},
                               {QStringLiteral("-i"), source("ac3.mp4"), QStringLiteral("-map"),
@@ -249,6 +295,8 @@ private slots:
                     {QStringLiteral("-i"), source("uneven-frames.mp4"), QStringLiteral("-map"),
                      QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:a")}) +
             QStringList{source("uneven-frames-late-picture.mp4")}));
+        // Named as the job's own copy of its frames once was.
+        QVERIFY(QFile::copy(source("uneven-frames.mp4"), source("frames.mp4")));
         QVERIFY(m_noDecoder.isValid());
     }
 
@@ -344,8 +392,8 @@ private slots:
         QTest::addColumn<double>("pictureLate");
         for (const auto& [engine, label] : {std::pair{Engine::Window, "window"},
                                             std::pair{Engine::CommandLine, "command line"}}) {
-            for (const char* name :
-                 {"uneven-frames.mp4", "uneven-frames-opus.mp4", "uneven-frames-silent.mp4"})
+            for (const char* name : {"uneven-frames.mp4", "uneven-frames-opus.mp4",
+                                     "uneven-frames-silent.mp4", "frames.mp4"})
                 QTest::addRow("%s: %s", label, name)
                     << int(engine) << QString::fromLatin1(name) << 0.0;
             QTest::addRow("%s: late picture", label)
@@ -408,15 +456,24 @@ private slots:
             row("cut-after-key-frame.mp4") << "";
             row("sound-after-picture.mp4") << "";
             row("phone.3gp") << "";
+            // The encoder drops frames to keep the damaged sound in step, and that is told.
             row("damaged-sound.mp4")
                 << (engine == Engine::Window ? "converted with much less sound than the source"
-                                             : "(much less sound than the source)");
+                                             : "(much less sound than the source; kept 92 of 100 "
+                                               "picture frames: the encoder dropped the others to "
+                                               "keep the sound in step)");
             row("sound-only.mp4") << "it has no video track: an AVI needs a picture";
             for (const char* name :
                  {"alac.mp4", "flac.mp4", "ac3.mp4", "eac3.mp4", "surround-aac.mp4",
                   "surround-ac3.mp4", "hevc.mp4", "av1.mp4", "mpeg4.mp4"})
                 row(name) << "";
             row("rotated.mp4") << "plays turned 90 degrees: an AVI keeps no rotation";
+            row("rotated-back.mp4") << "plays turned 270 degrees: an AVI keeps no rotation";
+            row("two-pictures.mp4") << "kept the first of 2 video tracks";
+            // The movie box lists 100 frames; the AVI holds those the file has.
+            row("fast-start-cut.mp4") << "of 100 picture frames";
+            row("fast-start-silent-cut.mp4") << "of 100 picture frames";
+            row("damaged-offsets.mp4") << "of 100 picture frames";
             row("two-sounds.mp4") << "kept the first of 2 sound tracks";
             row("uneven-frames-reordered.mp4")
                 << "some players may play its sound late where its frame rate drops";
@@ -512,10 +569,11 @@ private slots:
     void whatAnAviCannotHoldIsTold() {
         CommandLine command;
         const QString out = command.folder(QStringLiteral("out"));
-        const CommandRun run = command.run(
-            {QStringLiteral("--convert"), QStringLiteral("--json"),
-             QStringLiteral("--output-folder"), out, source("rotated.mp4"),
-             source("two-sounds.mp4"), source("cut-download.mp4"), source("damaged-header.mp4")});
+        const CommandRun run =
+            command.run({QStringLiteral("--convert"), QStringLiteral("--json"),
+                         QStringLiteral("--output-folder"), out, source("rotated.mp4"),
+                         source("two-sounds.mp4"), source("cut-download.mp4"),
+                         source("damaged-header.mp4"), source("fast-start-silent-cut.mp4")});
         QMap<QString, QJsonObject> files;
         for (const QString& line : run.lines) {
             const QJsonObject file = QJsonDocument::fromJson(line.toUtf8()).object();
@@ -530,6 +588,14 @@ private slots:
         QCOMPARE(notes("two-sounds.mp4"),
                  QJsonArray{QStringLiteral("kept the first of 2 sound tracks")});
         QCOMPARE(notes("damaged-header.mp4"), QJsonArray());
+        // Every frame that the cut file holds whole, as ffmpeg reads them too.
+        QCOMPARE(notes("fast-start-silent-cut.mp4"),
+                 QJsonArray{QStringLiteral("kept %1 of 100 picture frames: the source is cut short "
+                                           "or damaged")
+                                .arg(VideoPackets(source("fast-start-silent-cut.mp4")))});
+        QCOMPARE(files.value(QStringLiteral("fast-start-silent-cut.mp4"))
+                     .value(QStringLiteral("status")),
+                 QStringLiteral("converted"));
         QCOMPARE(notes("cut-download.mp4"), QJsonValue());
         const QJsonObject cut = files.value(QStringLiteral("cut-download.mp4"));
         QCOMPARE(cut.value(QStringLiteral("status")), QStringLiteral("failed"));
@@ -571,7 +637,9 @@ private slots:
                                               " (without sound: the encoder cannot read its audio; "
                                               "some players cannot play VP9 in an AVI)"),
                                          line(source("late-sound.mp4"),
-                                              " (sound out of step with the picture)"),
+                                              " (sound out of step with the picture; kept 92 of "
+                                              "100 picture frames: the encoder dropped the others "
+                                              "to keep the sound in step)"),
                                          QStringLiteral("3 converted, 0 failed")}));
 
         Batch batch;
@@ -586,7 +654,44 @@ private slots:
                  QStringList{QStringLiteral("Done.\n\nconverted with sound out of step with the "
                                             "picture (they start apart, or its frames stand "
                                             "unevenly apart; install ffmpeg to line them up):\n") +
-                             source("late-sound.mp4")});
+                             source("late-sound.mp4") +
+                             QStringLiteral("\n\nconverted with fewer picture frames than the "
+                                            "source lists:\n") +
+                             source("late-sound.mp4") +
+                             QStringLiteral(": kept 92 of 100 picture frames: the encoder dropped "
+                                            "the others to keep the sound in step")});
+    }
+
+    // Sound the encoder cannot read holds it back until it stops, after some 4,096 sound
+    // packets: without ffmpeg a long clip keeps only its first minute and a half. That is a
+    // failure, told with its cause, and the output of an earlier run is left as it was.
+    void aFallbackThatLosesFramesFails() {
+        CommandLine command;
+        const QString source = command.folder(QStringLiteral("in")) + QStringLiteral("/long.mp4");
+        QVERIFY(RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("testsrc=size=64x48:rate=5:duration=120"),
+                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=440:duration=120"),
+                           QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                           QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                           QStringLiteral("-c:a"), QStringLiteral("libopus"), source}));
+        const QString out = command.folder(QStringLiteral("out"));
+        const QString avi = out + QStringLiteral("/long.avi");
+        QVERIFY(QFile::copy(this->source("plain.mp4"), avi));
+        command.searchPath = m_noDecoder.path();
+        const CommandRun run = command.run(
+            {QStringLiteral("--convert"), QStringLiteral("--output-folder"), out, source});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.lines,
+                 QStringList({QStringLiteral("failed %1: the encoder kept only 410 of its 600 "
+                                             "picture frames; its sound is of a kind the encoder "
+                                             "cannot read, and ffmpeg, which would decode it "
+                                             "first, was not found (install ffmpeg)")
+                                  .arg(source),
+                              QStringLiteral("0 converted, 1 failed")}));
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("long.avi")});
+        QCOMPARE(FileBytes(avi), FileBytes(this->source("plain.mp4")));
     }
 
     // Without ffmpeg the uneven frames are converted as the encoder alone converts them, and
