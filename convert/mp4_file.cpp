@@ -267,8 +267,11 @@ quint64 SamplesOutside(const QByteArray& movie, const std::optional<Box>& table,
         offsets->data.size() < 4)
         return 0;
     const quint32 commonSize = BigEndian32(sizes->data, 0);
-    const quint64 samples = BigEndian32(sizes->data, 4);
-    const quint64 listedSizes = commonSize != 0 ? 0 : quint64(sizes->data.size() - 8) / 4;
+    // Without a common size, a sample is known only by a size the table lists.
+    const quint64 samples =
+        commonSize != 0
+            ? BigEndian32(sizes->data, 4)
+            : std::min<quint64>(BigEndian32(sizes->data, 4), quint64(sizes->data.size() - 8) / 4);
     const quint64 runCount =
         std::min<quint64>(BigEndian32(runs->data, 0), quint64(runs->data.size() - 4) / 12);
     const qint64 offsetSize = wide ? 8 : 4;
@@ -292,13 +295,10 @@ quint64 SamplesOutside(const QByteArray& movie, const std::optional<Box>& table,
             const qint64 start = wide ? qint64(BigEndian64(offsets->data, at))
                                       : qint64(BigEndian32(offsets->data, at));
             const quint64 count = std::min(perChunk, samples - sample);
-            quint64 bytes = 0;
-            for (quint64 i = 0; i < count; ++i) {
-                const quint64 index = sample + i;
-                bytes += commonSize != 0
-                             ? commonSize
-                             : (index < listedSizes ? BigEndian32(sizes->data, 8 + index * 4) : 0);
-            }
+            // Both below 2^32, so the product fits.
+            quint64 bytes = count * commonSize;
+            for (quint64 i = 0; commonSize == 0 && i < count; ++i)
+                bytes += BigEndian32(sizes->data, 8 + qint64(sample + i) * 4);
             if (start < 0 || bytes > quint64(std::numeric_limits<qint64>::max() - start) ||
                 !inside(start, start + qint64(bytes)))
                 outside += count;

@@ -231,6 +231,17 @@ private slots:
                     {QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
                      QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("0:a")}) +
             QStringList{source("two-pictures.mp4")}));
+        {
+            QFile subtitles(source("subtitles.srt"));
+            QVERIFY(subtitles.open(QIODevice::WriteOnly));
+            subtitles.write("1\n00:00:01,000 --> 00:00:02,000\nHello\n");
+        }
+        QVERIFY(RunFfmpeg(
+            Remuxed(plain, {},
+                    {QStringLiteral("-i"), source("subtitles.srt"), QStringLiteral("-map"),
+                     QStringLiteral("0"), QStringLiteral("-map"), QStringLiteral("1")}) +
+            QStringList{QStringLiteral("-c:s"), QStringLiteral("mov_text"),
+                        source("subtitled.mp4")}));
         // Downloads cut off in their media data, with the movie box first as streaming sites
         // put it: the file lacks the later frames its tables list.
         const QString fastStart = source("fast-start.mp4");
@@ -470,6 +481,7 @@ private slots:
             row("rotated.mp4") << "plays turned 90 degrees: an AVI keeps no rotation";
             row("rotated-back.mp4") << "plays turned 270 degrees: an AVI keeps no rotation";
             row("two-pictures.mp4") << "kept the first of 2 video tracks";
+            row("subtitled.mp4") << "left out its subtitles";
             // The movie box lists 100 frames; the AVI holds those the file has.
             row("fast-start-cut.mp4") << "of 100 picture frames";
             row("fast-start-silent-cut.mp4") << "of 100 picture frames";
