@@ -63,6 +63,9 @@ struct JobReport {
     int renameError = 0;
     // Why the partial file or its folder could not be removed after a failure, or 0.
     int removeError = 0;
+    // How the job server ended, when it ended before it could tell the job's end: what became
+    // of the job's own programs is not known. Never part of the report line.
+    std::optional<RunOutcome> serverEnd;
 
     bool whole() const { return written == WrittenFile::Whole && renameError == 0; }
 };
