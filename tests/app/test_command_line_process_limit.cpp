@@ -5,6 +5,7 @@
 #include "support/media.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +83,11 @@ private slots:
         const QStringList ids = LimitedUserIds(reason).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (ids.size() != 2)
             QSKIP(qPrintable(QStringLiteral("Not run: ") + reason));
+        // The limit counts all of the user's processes: another run of this test beside this one
+        // would take some.
+        QLockFile alone(QDir::temp().filePath(LimitedUser + QStringLiteral(".lock")));
+        alone.setStaleLockTime(0);
+        QVERIFY(alone.lock());
 
         QTemporaryDir root;
         QVERIFY(MakeOpenFolder(root.path()));
