@@ -1,4 +1,5 @@
 #include "convert/job_server.h"
+#include "platform/standard_output.h"
 
 #include <cstdlib>
 
@@ -6,6 +7,7 @@
 // file starts soon. It serves the jobs sent on its standard input and ends when the program that
 // started it has closed its side and the last job has ended.
 int main() {
+    HoldStandardDescriptors();
     ServeJobsOnInput();
     return EXIT_SUCCESS;
 }

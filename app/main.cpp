@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 int main(int argc, char* argv[]) {
+    HoldStandardDescriptors();
     // The conversion without a window, the help and the version must work where there is no
     // display at all.
     if (IsCommandLineOnly(argc, argv)) {

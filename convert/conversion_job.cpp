@@ -97,9 +97,7 @@ JobReport ConversionJob::report() {
     // Stopped before it could tell: whatever it left is not known to be whole.
     removeFiles();
     JobReport report;
-    report.encoder = m_serverEnd && m_serverEnd->kind == RunOutcome::Kind::Signalled
-                         ? *m_serverEnd
-                         : RunOutcome{RunOutcome::Kind::Unknown, 0};
+    report.serverEnd = m_serverEnd;
     return report;
 }
 

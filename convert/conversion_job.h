@@ -58,7 +58,8 @@ public:
     bool readProgress();
 
     // Once ended: what the job reported. When it ended without a report (its server was
-    // killed), its files are removed and the report says how the server ended.
+    // killed), its files are removed and the report says how the server ended, or that the
+    // encoder's result is not known.
     JobReport report();
     // How long it ran, in seconds.
     double seconds() const { return double(m_clock.nsecsElapsed()) / 1e9; }

@@ -64,6 +64,18 @@ QString UndecodedSoundCause(const JobReport& report, const ConversionPlan& plan)
                           "would decode it first, was not found (install ffmpeg)");
 }
 
+// Why a job failed whose server ended before it: its programs may have run on, unseen.
+QString ServerEndReason(const RunOutcome& end) {
+    if (end.kind == RunOutcome::Kind::Signalled)
+        return QStringLiteral("the job server was stopped by signal %1 (%2)")
+            .arg(end.detail)
+            .arg(SignalText(end.detail));
+    if (end.kind == RunOutcome::Kind::Exited && end.detail != 0)
+        return QStringLiteral("the job server failed with exit code %1 before the file was done")
+            .arg(end.detail);
+    return QStringLiteral("the job server ended before the file was done");
+}
+
 // Why the file the encoder wrote did not take its final name, or empty text when it did.
 QString WrittenFileReason(const JobReport& report, const QString& partial, const QString& output,
                           const ConversionPlan& plan) {
@@ -140,6 +152,8 @@ QString OutputKindRefusal(const QString& output) {
 
 QString JobFailureReason(const JobReport& report, const QString& partial, const QString& output,
                          const ConversionPlan& plan) {
+    if (report.serverEnd)
+        return ServerEndReason(*report.serverEnd);
     QString reason =
         report.framesUncopied
             ? QStringLiteral("its frames stand unevenly apart, and ffmpeg could not copy them "

@@ -72,6 +72,9 @@ struct JobReport {
     int removeError = 0;
     // The picture frames the whole written file holds; -1 when it was not found whole.
     int pictureFrames = -1;
+    // How the job server ended, when it ended before it could tell the job's end: what became
+    // of the job's own programs is not known. Never part of the report line.
+    std::optional<RunOutcome> serverEnd;
 
     bool whole() const { return written == WrittenFile::Whole && renameError == 0; }
 };

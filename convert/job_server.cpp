@@ -8,6 +8,8 @@
 
 #include <QtEndian>
 #include <condition_variable>
+#include <deque>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -119,14 +121,104 @@ void JobServer::serverGone() {
 }
 
 namespace {
-// One job in the server: runs it, puts its report at the end of its output and tells its end.
-void ServeJob(SystemHandle channel, std::mutex& telling, quint64 id, const JobCommand& command,
-              SystemHandle output) {
-    WriteToCapture(output, ReportLine(RunJob(command, output)));
-    CloseSystemHandle(output);
-    const std::lock_guard hold(telling);
-    SendOnChannel(channel, EndNotice(id));
-}
+struct QueuedJob {
+    quint64 id = 0;
+    JobCommand command;
+    SystemHandle output = NoHandle;
+};
+
+// The server's jobs and the threads that run them. A thread runs the waiting jobs one after
+// another and ends when none is left, so no job holds a thread before it runs: on Linux each
+// thread counts against the user's limit on processes, which the encoders need. A job whose start
+// lacks processes, memory or open files while others run goes back to the front of the queue,
+// its thread ends, and no more jobs run at once than ran then: it is run again as soon as one of
+// them has ended.
+class JobPool {
+public:
+    explicit JobPool(SystemHandle channel) : m_channel(channel) {}
+
+    // Called from the thread that reads the commands.
+    void add(QueuedJob job) {
+        std::unique_lock hold(m_lock);
+        m_waiting.push_back(std::move(job));
+        if (m_threads >= m_most)
+            return;
+        ++m_threads;
+        try {
+            std::thread([this] {
+                std::unique_lock held(m_lock);
+                work(held);
+            }).detach();
+        } catch (const std::system_error&) {
+            if (m_threads > 1) {
+                // The threads there are take it once their jobs end.
+                --m_threads;
+                m_most = m_threads;
+                return;
+            }
+            // Without a thread of its own the job still runs, here, before the next is read.
+            work(hold);
+        }
+    }
+
+    // Tells the end of a job that is not run.
+    void tellEnd(quint64 id) {
+        const std::lock_guard hold(m_lock);
+        SendOnChannel(m_channel, EndNotice(id));
+    }
+
+    void waitForAll() {
+        std::unique_lock hold(m_lock);
+        m_threadEnded.wait(hold, [this] { return m_threads == 0; });
+    }
+
+private:
+    // A thread's work, with the lock held; it is held again on the return. The thread counted in
+    // m_threads, it is no longer once this returns.
+    void work(std::unique_lock<std::mutex>& hold) {
+        while (!m_waiting.empty() && m_running < m_most) {
+            QueuedJob job = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            ++m_running;
+            hold.unlock();
+            const std::optional<JobReport> report =
+                TryJob(job.command, job.output, [this] { return othersRunning(); });
+            if (report) {
+                WriteToCapture(job.output, ReportLine(*report));
+                CloseSystemHandle(job.output);
+            }
+            hold.lock();
+            --m_running;
+            if (report) {
+                SendOnChannel(m_channel, EndNotice(job.id));
+                continue;
+            }
+            m_waiting.push_front(std::move(job));
+            // With none left running, nothing would run it again but this thread.
+            if (m_running > 0) {
+                m_most = m_running;
+                break;
+            }
+        }
+        --m_threads;
+        m_threadEnded.notify_all();
+    }
+
+    bool othersRunning() {
+        const std::lock_guard hold(m_lock);
+        return m_running > 1;
+    }
+
+    const SystemHandle m_channel;
+    // Guards all below, and the channel's sending side.
+    std::mutex m_lock;
+    std::condition_variable m_threadEnded;
+    std::deque<QueuedJob> m_waiting;
+    int m_threads = 0;
+    int m_running = 0;
+    // The most jobs that run at once: lowered when the system lacked what another needed.
+    int m_most = std::numeric_limits<int>::max();
+};
 } // namespace
 
 void ServeJobsOnInput() {
@@ -135,9 +227,7 @@ void ServeJobsOnInput() {
 
 void ServeJobs(SystemHandle channel) {
     KeepRunningThroughStopSignals();
-    std::mutex lock;
-    std::condition_variable jobEnded;
-    int running = 0;
+    JobPool pool(channel);
     for (;;) {
         const Received length = ReceiveFromChannel(channel, LengthBytes);
         if (length.bytes.isEmpty())
@@ -154,27 +244,10 @@ void ServeJobs(SystemHandle channel) {
         const quint64 id = decoded->first;
         if (length.handle == NoHandle) {
             // With nowhere to put its report the job is not run; the program removes its files.
-            const std::lock_guard hold(lock);
-            SendOnChannel(channel, EndNotice(id));
+            pool.tellEnd(id);
             continue;
         }
-        auto job = [&, id, command = std::move(decoded->second), output = length.handle] {
-            ServeJob(channel, lock, id, command, output);
-            const std::lock_guard ending(lock);
-            --running;
-            jobEnded.notify_all();
-        };
-        {
-            const std::lock_guard hold(lock);
-            ++running;
-        }
-        try {
-            std::thread(job).detach();
-        } catch (const std::system_error&) {
-            // Without a thread of its own the job still runs, here, before the next is read.
-            job();
-        }
+        pool.add({id, std::move(decoded->second), length.handle});
     }
-    std::unique_lock hold(lock);
-    jobEnded.wait(hold, [&] { return running == 0; });
+    pool.waitForAll();
 }

@@ -17,10 +17,10 @@ class ChannelWatch;
 class ChildProcess;
 
 // The process that runs a run's jobs: started once, from the job server's program, and sent each
-// job's command. It runs every job on a thread of its own to the job's end, whatever becomes of the
-// program afterwards, and ends once the program has closed its side and its last job has
-// ended. One process for the run, not one for each file, keeps the cost of a file's start small
-// in a program as large as the window's.
+// job's command. It runs each job on a thread to the job's end, whatever becomes of the program
+// afterwards, and ends once the program has closed its side and its last job has ended. A job
+// that waits for others holds no thread. One process for the run, not one for each file, keeps the
+// cost of a file's start small in a program as large as the window's.
 class JobServer {
 public:
     // program is the job server's program file (JobServerPath).

@@ -45,11 +45,18 @@ void RetryWhileLacking(const std::function<int()>& attempt, const RetryPause& pa
     }
 }
 
+// Thrown by a start that lacks processes, memory or open files while other jobs run: the job
+// gives back what it holds and is tried again once one of them has ended. Waiting in place
+// would keep its own thread, and its other programs, from the encoders that are to end.
+struct MustWaitForOthers {};
+
 StartResult StartRetrying(const QString& program, const QStringList& arguments,
-                          const StartOptions& options) {
+                          const StartOptions& options, const OthersRunning& others) {
     StartResult started;
     RetryWhileLacking([&] {
         started = ChildProcess::start(program, arguments, options);
+        if (!started.process && LacksResource(started.error) && others())
+            throw MustWaitForOthers{};
         return started.process ? 0 : started.error;
     });
     return started;
@@ -69,8 +76,8 @@ bool CheckBytesRetrying(const QString& path, const std::function<bool(const Byte
 }
 
 RunOutcome RunToEnd(const QString& program, const QStringList& arguments,
-                    const StartOptions& options) {
-    StartResult started = StartRetrying(program, arguments, options);
+                    const StartOptions& options, const OthersRunning& others) {
+    StartResult started = StartRetrying(program, arguments, options, others);
     if (!started.process)
         return StartFailureOutcome(started.error);
     return OutcomeOf(started.process->waitForEnd());
@@ -132,10 +139,10 @@ private:
 
 // Runs the encoder to its end, walking the movie as it writes it.
 RunOutcome RunEncoderToEnd(const JobCommand& command, const QStringList& arguments,
-                           SystemHandle output, MovieWalked& walked) {
+                           SystemHandle output, MovieWalked& walked, const OthersRunning& others) {
     walked = {};
     StartResult started =
-        StartRetrying(command.encoder, arguments, EncoderOptions(command, output));
+        StartRetrying(command.encoder, arguments, EncoderOptions(command, output), others);
     if (!started.process)
         return StartFailureOutcome(started.error);
     WrittenMovieWalk walk(command.partial);
@@ -157,14 +164,23 @@ bool SoundWritten(const JobCommand& command) {
 // the encoder must run on its own.
 std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, SystemHandle output,
                                            const NamedPipe& pipe, bool& decoded,
-                                           MovieWalked& walked) {
-    StartResult encoder =
-        StartRetrying(command.encoder, command.encoderArguments, EncoderOptions(command, output));
+                                           MovieWalked& walked, const OthersRunning& others) {
+    StartResult encoder = StartRetrying(command.encoder, command.encoderArguments,
+                                        EncoderOptions(command, output), others);
     if (!encoder.process)
         return StartFailureOutcome(encoder.error);
+    StartResult decoder;
+    try {
+        decoder = StartRetrying(command.decoder, command.decoderArguments,
+                                {.ownProcessGroup = true}, others);
+    } catch (const MustWaitForOthers&) {
+        // The encoder waits on the pipe: let go, it finds the pipe's end and ends.
+        pipe.release();
+        encoder.process->waitForEnd();
+        throw;
+    }
+    // The walk's thread comes after the programs, which need the processes more.
     WrittenMovieWalk walk(command.partial);
-    StartResult decoder =
-        StartRetrying(command.decoder, command.decoderArguments, {.ownProcessGroup = true});
     if (!decoder.process) {
         pipe.release();
         encoder.process->waitForEnd();
@@ -198,23 +214,23 @@ std::optional<RunOutcome> RunBesideDecoder(const JobCommand& command, SystemHand
 // Runs the encoder, with the decoded sound when the command has it decoded. walked is what
 // the walk of the movie as it was written found whole, in the run whose outcome this is.
 RunOutcome RunEncoder(const JobCommand& command, SystemHandle output, bool& soundDecoded,
-                      MovieWalked& walked) {
+                      MovieWalked& walked, const OthersRunning& others) {
     std::optional<RunOutcome> encoded;
     const QStringList* arguments = &command.plainEncoderArguments;
     if (!command.sound.isEmpty()) {
         const NamedPipe pipe(command.sound);
         if (pipe.error() == 0) {
-            encoded = RunBesideDecoder(command, output, pipe, soundDecoded, walked);
+            encoded = RunBesideDecoder(command, output, pipe, soundDecoded, walked, others);
         } else {
             // Without a pipe the sound is decoded into the file first.
-            soundDecoded = SoundDecodedWell(
-                RunToEnd(command.decoder, command.decoderArguments, {.ownProcessGroup = true}),
-                command.sound);
+            soundDecoded = SoundDecodedWell(RunToEnd(command.decoder, command.decoderArguments,
+                                                     {.ownProcessGroup = true}, others),
+                                            command.sound);
             if (soundDecoded)
                 arguments = &command.encoderArguments;
         }
     }
-    return encoded ? *encoded : RunEncoderToEnd(command, *arguments, output, walked);
+    return encoded ? *encoded : RunEncoderToEnd(command, *arguments, output, walked, others);
 }
 
 bool DiskFullAt(const QString& path) {
@@ -246,18 +262,19 @@ WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPaus
     return readError != 0 ? WrittenFile::Unreadable : WrittenFile::Incomplete;
 }
 
-JobReport RunJob(const JobCommand& command, SystemHandle output) {
+namespace {
+JobReport RunJobOnce(const JobCommand& command, SystemHandle output, const OthersRunning& others) {
     JobReport report;
     // The encoder reads the copied picture: without it the AVI would be out of step, so it
     // does not run.
     report.framesUncopied =
         !command.frames.isEmpty() &&
-        !FramesCopiedWell(
-            RunToEnd(command.frameCopier, command.frameCopierArguments, {.ownProcessGroup = true}),
-            command.frames);
+        !FramesCopiedWell(RunToEnd(command.frameCopier, command.frameCopierArguments,
+                                   {.ownProcessGroup = true}, others),
+                          command.frames);
     MovieWalked walked;
     if (!report.framesUncopied)
-        report.encoder = RunEncoder(command, output, report.soundDecoded, walked);
+        report.encoder = RunEncoder(command, output, report.soundDecoded, walked, others);
     if (report.encoder.endedWell())
         report.written = CheckWritten(command.partial, report.readError, SleepFor, walked,
                                       &report.pictureFrames);
@@ -286,4 +303,24 @@ JobReport RunJob(const JobCommand& command, SystemHandle output) {
     if (report.removeError == 0)
         report.removeError = RemoveFolder(command.partialFolder);
     return report;
+}
+} // namespace
+
+std::optional<JobReport> TryJob(const JobCommand& command, SystemHandle output,
+                                const OthersRunning& others) {
+    try {
+        return RunJobOnce(command, output, others);
+    } catch (const MustWaitForOthers&) {
+        // The next try starts as this one did, in the job's folder emptied of what it made.
+        RemoveFile(command.partial);
+        if (!command.sound.isEmpty())
+            RemoveFile(command.sound);
+        if (!command.frames.isEmpty())
+            RemoveFile(command.frames);
+        return std::nullopt;
+    }
+}
+
+JobReport RunJob(const JobCommand& command, SystemHandle output) {
+    return *TryJob(command, output, [] { return false; });
 }

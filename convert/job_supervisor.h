@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // One file's job, run in the job server: the sound decoder when asked, beside the encoder that
 // reads what it decodes (or before it, where no pipe can stand beside the output), then the
@@ -15,6 +16,15 @@
 // pipe or file is removed at the end. The encoder's output goes to output when the command
 // shares it.
 JobReport RunJob(const JobCommand& command, SystemHandle output = NoHandle);
+
+// Tells whether another job runs beside this one, whose end gives back the processes, memory
+// and open files it holds.
+using OthersRunning = std::function<bool()>;
+// RunJob, save that a start which lacks processes, memory or open files while others run gives
+// up at once: nothing then, and the job has removed what it made, to be tried again once
+// another job has ended. Alone, such a start is tried again for a while, as in RunJob.
+std::optional<JobReport> TryJob(const JobCommand& command, SystemHandle output,
+                                const OthersRunning& others);
 
 // How a job waits before trying again what failed for want of processes, memory or open files.
 using RetryPause = std::function<void(std::chrono::milliseconds)>;

@@ -7,6 +7,11 @@
 // The program's standard output as the command line's report writes it, and its standard error
 // the same way: unbuffered, each write checked, UTF-8 bytes (a console shows them as text).
 
+// Opens the null device in place of a standard input, output or error the program was started
+// without, so that none of its own files or channels takes that number and receives what is
+// meant for the closed one: the output and error opened for reading alone, so that a write to
+// them fails and says so, and the input for writing alone. Called first thing in each program.
+void HoldStandardDescriptors();
 // True when the standard output is a terminal.
 bool StandardOutputIsTerminal();
 // The width of the terminal the standard output is, in columns; empty when it is no terminal or

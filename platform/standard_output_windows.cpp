@@ -93,6 +93,9 @@ QString WriteToStandardError(QByteArrayView bytes) {
     return WriteTo(::GetStdHandle(STD_ERROR_HANDLE), bytes);
 }
 
+// A Windows program's standard handles are no numbers its own files could be given.
+void HoldStandardDescriptors() {}
+
 // Windows ends nobody for writing to a pipe whose reader has gone: the write fails, and says so.
 void KeepRunningWhenOutputCloses() {}
 

@@ -121,7 +121,17 @@ private slots:
         QCOMPARE(::unlink(odd.constData()), 0);
     }
 
-    void fullDiskForTheReportStopsTheRun() {
+    void reportThatCannotBeWrittenStopsTheRun_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QByteArray>("why");
+        QTest::newRow("full disk") << false << QByteArray("No space left on device");
+        // Started with no standard output at all: none of the program's own files or channels
+        // may take its place and receive the report.
+        QTest::newRow("closed") << true << QByteArray("Bad file descriptor");
+    }
+    void reportThatCannotBeWrittenStopsTheRun() {
+        QFETCH(bool, closed);
+        QFETCH(QByteArray, why);
         CommandLine command;
         const QString src = command.folder(QStringLiteral("src"));
         const QString out = command.folder(QStringLiteral("out"));
@@ -133,14 +143,25 @@ private slots:
         }
         QProcess process;
         command.prepare(process);
-        process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(ConverterProgram,
-                      QStringList{QStringLiteral("--convert"), QStringLiteral("--jobs"),
-                                  QStringLiteral("1"), QStringLiteral("--output-folder"), out} +
-                          clips);
+        const QStringList arguments =
+            QStringList{QStringLiteral("--convert"), QStringLiteral("--jobs"), QStringLiteral("1"),
+                        QStringLiteral("--output-folder"), out} +
+            clips;
+        if (closed) {
+            process.start(QStringLiteral("sh"),
+                          QStringList{QStringLiteral("-c"),
+                                      QStringLiteral("exec \"$0\" \"$@\" >&-"), ConverterProgram} +
+                              arguments);
+        } else {
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+            process.start(ConverterProgram, arguments);
+        }
         QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 4);
-        QVERIFY(process.readAllStandardError().contains("No space left on device"));
+        const QByteArray errors = process.readAllStandardError();
+        QVERIFY2(errors.contains("could not be written to standard output: " + why),
+                 errors.constData());
         // The file whose line could not be written is whole; no further file started.
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("a.avi")});

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -178,6 +179,42 @@ private slots:
         QVERIFY(!QFile::exists(held.started(QStringLiteral("c.mp4"))));
         if (run.terminal >= 0)
             ::close(run.terminal);
+    }
+
+    // A kill of the job server itself is told as that, and not as the encoder's end: the encoder
+    // was not touched. The file it was running fails, and nothing of it is left.
+    void killedJobServerIsToldAsItsOwnEnd() {
+        CommandLine command;
+        const HeldStandIn held(command.folder(QStringLiteral("marks")));
+        held.holdAll();
+        const QString serverMark = held.marks() + QStringLiteral("/server");
+        const QString program = command.programWithStandIn(
+            QStringLiteral("echo $PPID > '%1'\n").arg(serverMark) + held.behaviour());
+        const QString out = command.folder(QStringLiteral("out"));
+        const QString source = command.folder(QStringLiteral("src")) + QStringLiteral("/a.mp4");
+        TouchFile(source);
+        QProcess process;
+        command.prepare(process);
+        process.start(program,
+                      {QStringLiteral("--convert"), QStringLiteral("--jobs"), QStringLiteral("1"),
+                       QStringLiteral("--output-folder"), out, source});
+        QVERIFY(WaitForFiles({held.started(QStringLiteral("a.mp4"))}));
+        QFile mark(serverMark);
+        QVERIFY(mark.open(QIODevice::ReadOnly));
+        const pid_t server = mark.readAll().trimmed().toInt();
+        QVERIFY(server > 0 && server != process.processId());
+        QCOMPARE(::kill(server, SIGKILL), 0);
+        QVERIFY(process.waitForFinished(60000));
+        // The encoder runs on without its server; let go, it finds its folder gone.
+        held.releaseAll();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QByteArray report = process.readAllStandardOutput();
+        QVERIFY2(report.startsWith("failed " + QFile::encodeName(source) +
+                                   ": the job server was stopped by signal 9 (Killed)\n"),
+                 report.constData());
+        QVERIFY(WaitForFiles({held.done(QStringLiteral("a.mp4"))}));
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 };
 

@@ -152,6 +152,38 @@ private slots:
                  reason);
     }
 
+    // A job whose server ended first is told by the server's end: nothing is known of the
+    // encoder, which may have run on.
+    void serverEndIsToldAsTheServers_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("killed") << int(RunOutcome::Kind::Signalled) << SIGKILL
+                                << "the job server was stopped by signal 9 (Killed)";
+        QTest::newRow("failed") << int(RunOutcome::Kind::Exited) << 3
+                                << "the job server failed with exit code 3 before the file was "
+                                   "done";
+        QTest::newRow("ended") << int(RunOutcome::Kind::Exited) << 0
+                               << "the job server ended before the file was done";
+        QTest::newRow("end unknown") << int(RunOutcome::Kind::Unknown) << 0
+                                     << "the job server ended before the file was done";
+    }
+    void serverEndIsToldAsTheServers() {
+        QFETCH(int, kind);
+        QFETCH(int, detail);
+        QFETCH(QString, reason);
+        JobReport report;
+        report.serverEnd = RunOutcome{RunOutcome::Kind(kind), detail};
+        QCOMPARE(JobFailureReason(report, QStringLiteral("/out/clip.avi.x.part/clip.avi"),
+                                  QStringLiteral("/out/clip.avi")),
+                 reason);
+        // A report without it keeps telling what it does.
+        report.serverEnd.reset();
+        QCOMPARE(JobFailureReason(report, QStringLiteral("/out/clip.avi.x.part/clip.avi"),
+                                  QStringLiteral("/out/clip.avi")),
+                 QStringLiteral("the encoder's result could not be read"));
+    }
+
     // However the encoder ends, only a whole file takes the final name; otherwise the older
     // output stands and nothing of the job is left.
     void encoderEnds_data() {
