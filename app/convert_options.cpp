@@ -1,6 +1,7 @@
 #include "app/convert_options.h"
 
 #include "app/qt_window_options.h"
+#include "platform/opened_path.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -94,9 +95,7 @@ bool AsksToConvert(const QStringList& arguments) {
 } // namespace
 
 QString AbsolutePath(const QString& path) {
-    return path.isEmpty()
-               ? path
-               : QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    return path.isEmpty() ? path : QDir::toNativeSeparators(PathAsOpened(path));
 }
 
 QString HelpText() {

@@ -36,7 +36,8 @@ struct ParsedCommand {
 ParsedCommand ParseCommandLine(const QStringList& arguments, int defaultJobs);
 
 // path made absolute against the current folder and clean, in the system's own form, as a dialog
-// or a drop gives a path; empty text stays empty.
+// or a drop gives a path; a ".." after a link goes up from where the link leads, as the system
+// takes it. Empty text stays empty.
 QString AbsolutePath(const QString& path);
 
 // What "--help" prints.

@@ -75,6 +75,10 @@ QString TextLine(const FileEnd& end, const QString& source) {
     case FileEnd::Kind::Failed:
         return QStringLiteral("failed %1: %2").arg(source, OnOneLine(end.reason));
     case FileEnd::Kind::Repeated:
+        if (end.earlierFailed)
+            return QStringLiteral("repeated %1: listed more than once, failed once and not tried "
+                                  "again")
+                .arg(source);
         return QStringLiteral("repeated %1: listed more than once, converted once").arg(source);
     case FileEnd::Kind::Skipped:
         break;

@@ -2,8 +2,8 @@
 
 #include "app/form1.h"
 #include "filelist/drop.h"
+#include "platform/opened_path.h"
 
-#include <QDir>
 #include <QMimeData>
 #include <QUrl>
 
@@ -12,7 +12,7 @@ void OpenPathsInWindow(Form1& form, const QStringList& paths) {
     // folder.
     QList<QUrl> urls;
     for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(path))));
+        urls.append(QUrl::fromLocalFile(PathAsOpened(path)));
     QMimeData data;
     data.setUrls(urls);
     if (AcceptsDrop(&data))

@@ -34,7 +34,7 @@ void BatchReport::add(const FileEnd& end) {
         failed.append({end.source, end.reason});
         break;
     case FileEnd::Kind::Repeated:
-        repeated.append(end.source);
+        (end.earlierFailed ? repeatedFailed : repeated).append(end.source);
         break;
     case FileEnd::Kind::Skipped:
         break;
@@ -70,5 +70,8 @@ QString BatchEndMessage(const BatchReport& report) {
                   report.withNotes);
     AppendSection(message, QStringLiteral("listed more than once, converted once:"),
                   report.repeated);
+    AppendSection(message,
+                  QStringLiteral("listed more than once, failed once and not tried again:"),
+                  report.repeatedFailed);
     return message;
 }

@@ -29,6 +29,8 @@ struct BatchReport {
     QStringList withNotes;
     // Later entries of a source that an earlier entry converted.
     QStringList repeated;
+    // Later entries of a source that an earlier entry failed with.
+    QStringList repeatedFailed;
 
     // Adds what one entry's end has to tell.
     void add(const FileEnd& end);

@@ -64,14 +64,10 @@ void ConversionScheduler::startWhatCan() {
 
 ConversionScheduler::Start ConversionScheduler::decide(const QString& source) {
     FileRules& rules = *m_rules;
-    switch (rules.earlier(source)) {
-    case FileRules::Earlier::Converted:
-        tell(rules.repeated(source, OutputFor(source, m_frontEnd.outputChoice())));
+    if (const FileRules::Earlier earlier = rules.earlier(source);
+        earlier != FileRules::Earlier::None) {
+        tell(rules.repeated(source, OutputFor(source, m_frontEnd.outputChoice()), earlier));
         return Start::Decided;
-    case FileRules::Earlier::Failed:
-        return Start::Decided;
-    case FileRules::Earlier::None:
-        break;
     }
     OutputChoice choice;
     const QString output = m_frontEnd.prepare(source, choice);

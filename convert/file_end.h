@@ -8,7 +8,8 @@ struct FileEnd {
     enum class Kind {
         Converted,
         Failed,
-        // An entry of a source that an earlier entry converted; told for every such entry.
+        // An entry of a source that an earlier entry converted or failed with; told for every such
+        // entry.
         Repeated,
         // Not converted again: its output already stood whole and up to date.
         Skipped
@@ -30,6 +31,8 @@ struct FileEnd {
     // Converted or skipped: what the output cannot hold of the source, each a phrase such as
     // "kept the first of 2 sound tracks".
     QStringList notes = {};
+    // Repeated: the earlier entry failed with its source, which was not tried again.
+    bool earlierFailed = false;
     // Converted, but the output holds fewer picture frames than the source lists: how many it
     // holds, of how many listed; -1 when it holds them all. The source itself lacks them (a
     // download cut short), or else the encoder dropped them to keep its sound in step.

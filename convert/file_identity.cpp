@@ -1,11 +1,12 @@
 #include "convert/file_identity.h"
 
+#include "platform/opened_path.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QString CleanAbsolute(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return PathAsOpened(path);
 }
 
 namespace {
@@ -16,10 +17,13 @@ constexpr int MaxLinksFollowed = 40;
 QString LinkEnd(const QString& path) {
     QString current = CleanAbsolute(path);
     for (int i = 0; i < MaxLinksFollowed; ++i) {
-        const QString target = QFile::symLinkTarget(current);
+        const QString target = LinkTarget(current);
         if (target.isEmpty())
             break;
-        current = QDir::cleanPath(target);
+        // A ".." in the target goes up from where the link's folder leads, as the system takes it.
+        current = CleanAbsolute(QDir::isAbsolutePath(target)
+                                    ? target
+                                    : QFileInfo(current).path() + QLatin1Char('/') + target);
     }
     return current;
 }

@@ -5,7 +5,8 @@
 #include <QString>
 #include <optional>
 
-// The path made absolute and clean, for comparing path texts.
+// The path made absolute and clean as the system opens it, for comparing path texts: a ".." after
+// a link goes up from where the link leads.
 QString CleanAbsolute(const QString& path);
 
 // What a path may lead to, for telling whether two paths may be one file before either exists:

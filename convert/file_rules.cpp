@@ -313,6 +313,8 @@ FileEnd FileRules::skipped(const QString& source, const QString& output,
     return end;
 }
 
-FileEnd FileRules::repeated(const QString& source, const QString& output) const {
-    return {FileEnd::Kind::Repeated, source, output, {}, false};
+FileEnd FileRules::repeated(const QString& source, const QString& output, Earlier earlier) const {
+    FileEnd end{FileEnd::Kind::Repeated, source, output, {}, false};
+    end.earlierFailed = earlier == Earlier::Failed;
+    return end;
 }

@@ -25,7 +25,7 @@ public:
         None,
         // Converted it: this entry is told as repeated.
         Converted,
-        // Failed with it: this entry is passed over without a word, the failure being told.
+        // Failed with it: this entry is told as repeated, and the source is not tried again.
         Failed
     };
     Earlier earlier(const QString& source) const;
@@ -51,8 +51,8 @@ public:
                   const JobReport& report, const ConversionPlan& plan);
     // Records a file that failed before or without its encoder ending, for reason.
     FileEnd failed(const QString& source, const QString& output, const QString& reason);
-    // The end of an entry whose source an earlier entry converted.
-    FileEnd repeated(const QString& source, const QString& output) const;
+    // The end of an entry whose source an earlier entry converted or failed with, as earlier says.
+    FileEnd repeated(const QString& source, const QString& output, Earlier earlier) const;
     // Records a source whose output already stands converted, which is kept as if written now;
     // plan is the source's, against which the output's sound is checked.
     FileEnd skipped(const QString& source, const QString& output, const ConversionPlan& plan);

@@ -129,20 +129,26 @@ private slots:
         text.write("not a video\n");
         text.close();
         QVERIFY(MakeMp4(sources + QStringLiteral("/good.mp4")));
+        // The failing file is listed again twice, under other names for it.
         const CommandRun run = command.run(
             QStringList{QStringLiteral("--convert"), QStringLiteral("--output-folder"), out} +
             options +
             QStringList{sources + QStringLiteral("/x.mp4"), sources + QStringLiteral("/good.mp4"),
-                        sources + QStringLiteral("/gone.mp4")});
+                        sources + QStringLiteral("/gone.mp4"), QStringLiteral("sources/x.mp4"),
+                        sources + QStringLiteral("/./x.mp4")});
         QCOMPARE(run.exitCode, 1);
-        const QStringList failed = run.lines.filter(QStringLiteral("failed "));
+        const QStringList failed = run.lines.filter(QRegularExpression(QStringLiteral("^failed ")));
         QCOMPARE(failed.size(), 2);
         QVERIFY(failed.filter(QStringLiteral("failed %1/x.mp4: ").arg(sources)).size() == 1);
         QVERIFY(failed.filter(QStringLiteral("failed %1/gone.mp4: ").arg(sources)).size() == 1);
-        QCOMPARE(run.lines.size(), quiet ? 2 : 4);
+        QCOMPARE(run.lines.size(), quiet ? 2 : 6);
         if (!quiet) {
             QVERIFY(run.lines.contains(
                 QStringLiteral("ok %1/good.mp4 -> %2/good.avi").arg(sources, out)));
+            QCOMPARE(run.lines.count(QStringLiteral("repeated %1/x.mp4: listed more than once, "
+                                                    "failed once and not tried again")
+                                         .arg(sources)),
+                     2);
             QCOMPARE(run.lines.last(), QStringLiteral("1 converted, 2 failed"));
         }
         QCOMPARE(ProbeStreams(out + QStringLiteral("/good.avi")), AviStreams);

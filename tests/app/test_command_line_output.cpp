@@ -36,7 +36,8 @@ private slots:
         const CommandRun run =
             command.run({QStringLiteral("--convert"), QStringLiteral("--json"),
                          QStringLiteral("--skip-existing"), QStringLiteral("--output-folder"), out,
-                         good, odd, broken, good, done});
+                         good, odd, broken, good, done, QStringLiteral("src/broken.mp4"),
+                         src + QStringLiteral("/./broken.mp4")});
         QCOMPARE(run.exitCode, 1);
         QStringList statuses;
         QJsonObject summary;
@@ -60,10 +61,11 @@ private slots:
         QCOMPARE(
             statuses,
             (QStringList{QStringLiteral("converted ") + good, QStringLiteral("converted ") + odd,
-                         QStringLiteral("failed ") + broken, QStringLiteral("repeated ") + good,
+                         QStringLiteral("failed ") + broken, QStringLiteral("repeated ") + broken,
+                         QStringLiteral("repeated ") + broken, QStringLiteral("repeated ") + good,
                          QStringLiteral("skipped ") + done}));
         QCOMPARE(run.lines.last().toUtf8(),
-                 QByteArray(R"({"converted":2,"failed":1,"not_started":0,"repeated":1,)"
+                 QByteArray(R"({"converted":2,"failed":1,"not_started":0,"repeated":3,)"
                             R"("skipped":1,"status":"summary"})"));
         QCOMPARE(oddOutput, out + QStringLiteral("/we\"ird\nname.avi"));
         QVERIFY(!ProbeStreams(oddOutput).isEmpty());

@@ -1,5 +1,8 @@
 #include "convert/conversion_batch.h"
+#include "convert/file_rules.h"
+#include "convert/listed_files.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestBatchPathRules : public QObject {
@@ -101,6 +104,52 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, operand);
         QCOMPARE(AsFileOperand(path), operand);
+    }
+
+    // Outputs not written yet are compared by path as the system would open it. In the tree,
+    // src/lnk leads to ../other/deep and src/far.avi to lnk/../a.avi.
+    void unwrittenOutputsCompareAsTheSystemOpensThem_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("samePath");
+        QTest::addColumn<bool>("mayBeOne");
+        QTest::newRow("up after a link, against the link's folder")
+            << "src/lnk/../a.avi"
+            << "src/a.avi" << false << false;
+        QTest::newRow("up after a link, against where it leads") << "src/lnk/../a.avi"
+                                                                 << "other/a.avi" << true << true;
+        QTest::newRow("letter case") << "src/lnk/../A.avi"
+                                     << "other/a.AVI" << true << true;
+        QTest::newRow("up twice after a link") << "src/lnk/../../src/a.avi"
+                                               << "src/a.avi" << true << true;
+        QTest::newRow("up without a link") << "other/deep/../a.avi"
+                                           << "other/a.avi" << true << true;
+        QTest::newRow("a link whose target goes up after a link") << "src/far.avi"
+                                                                  << "other/a.avi" << false << true;
+        QTest::newRow("a link whose target goes up, against the link's folder")
+            << "src/far.avi"
+            << "src/a.avi" << false << false;
+    }
+    void unwrittenOutputsCompareAsTheSystemOpensThem() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, samePath);
+        QFETCH(bool, mayBeOne);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("src")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("other/deep")));
+        QVERIFY(
+            QFile::link(QStringLiteral("../other/deep"), root.filePath(QStringLiteral("src/lnk"))));
+        QVERIFY(QFile::link(QStringLiteral("lnk/../a.avi"),
+                            root.filePath(QStringLiteral("src/far.avi"))));
+        first = root.filePath(first);
+        second = root.filePath(second);
+
+        QCOMPARE(!OwnSourceRefusal(first, second).isEmpty(), samePath);
+        ListedFiles listed;
+        QCOMPARE(listed.replacedBy(second, {first}, 1), samePath ? first : QString());
+        QCOMPARE(MayBeOneFile(KeysOf(first), KeysOf(second)), mayBeOne);
+        QCOMPARE(MayBeOneFile(KeysOf(second), KeysOf(first)), mayBeOne);
     }
 };
 

@@ -492,13 +492,16 @@ private slots:
         batch.run();
 
         QCOMPARE(encoder.calls().size(), 3);
-        // A failed file is named once, under its failure.
+        // A failed file is named under its failure, and its further entry under its own heading.
         QCOMPARE(batch.told,
                  QStringList{QStringLiteral("Done.\n\n1 of 3 file(s) could not be converted:\n") +
                              bad +
                              QStringLiteral(": the encoder failed with exit code 1\n\n"
                                             "listed more than once, converted once:\n") +
-                             clip + QLatin1Char('\n') + sameThroughLink});
+                             clip + QLatin1Char('\n') + sameThroughLink +
+                             QStringLiteral("\n\nlisted more than once, failed once and not tried "
+                                            "again:\n") +
+                             bad});
     }
 
     // Entries removed while the batch waits are skipped; nothing is converted in their place.

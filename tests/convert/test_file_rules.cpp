@@ -87,8 +87,7 @@ QStringList MakeLayout(Layout layout, const QString& root) {
 }
 
 // What the window's closing message tells of each entry, as "converted SOURCE",
-// "failed SOURCE: REASON" and "repeated SOURCE". Entries it does not name converted, except the
-// further entries of a failed source, which are passed over.
+// "failed SOURCE: REASON" and "repeated SOURCE". Entries it does not name converted.
 QStringList WindowOutcomes(const QString& message, const QStringList& entries) {
     QStringList outcomes;
     QStringList failedSources;
@@ -198,6 +197,7 @@ private slots:
                            QStringLiteral("converted ROOT/src/q.mp4"),
                            QStringLiteral("failed ROOT/src/broken.mp4: the encoder failed with "
                                           "exit code 1"),
+                           QStringLiteral("repeated ROOT/src/broken.mp4"),
                            QStringLiteral("repeated ROOT/src/p.mp4")};
         QTest::newRow("an older output and a failure")
             << int(Layout::OlderOutputAndAFailure) << false
@@ -251,6 +251,48 @@ private slots:
                 QVERIFY2(!ProbeStreams(output).isEmpty(), qPrintable(output));
             }
         }
+    }
+
+    // src/lnk/../a.mp4 with src/lnk leading to ../other/deep opens other/a.mp4, not src/a.mp4:
+    // the text alone would take the one file for the other and drop it as repeated.
+    void aDotDotAfterALinkGoesUpFromWhereTheLinkLeads_data() {
+        QTest::addColumn<int>("jobs"); // 0 for the window
+        QTest::newRow("window") << 0;
+        QTest::newRow("command line, one encoder") << 1;
+        QTest::newRow("command line, two encoders") << 2;
+    }
+    void aDotDotAfterALinkGoesUpFromWhereTheLinkLeads() {
+        QFETCH(int, jobs);
+        Batch batch;
+        CommandLine command;
+        const QString root = jobs == 0 ? batch.workFolder(QStringLiteral("tree"))
+                                       : command.folder(QStringLiteral("tree"));
+        const QString near = MakeClipAt(root + QStringLiteral("/src/a.mp4"));
+        const QString far = MakeClipAt(root + QStringLiteral("/other/a.mp4"));
+        QVERIFY(!near.isEmpty() && !far.isEmpty());
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/other/deep")));
+        QVERIFY(QFile::link(QStringLiteral("../other/deep"), root + QStringLiteral("/src/lnk")));
+        const QStringList entries{near, root + QStringLiteral("/src/lnk/../a.mp4")};
+
+        if (jobs == 0) {
+            for (const QString& entry : entries)
+                batch.list.add(entry);
+            batch.choose(Save::BesideSource);
+            batch.run();
+            QCOMPARE(batch.told, QStringList{QStringLiteral("Done.")});
+        } else {
+            const CommandRun run =
+                command.run(QStringList{QStringLiteral("--convert"), QStringLiteral("--jobs"),
+                                        QString::number(jobs), QStringLiteral("--beside-source")} +
+                            entries);
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(CommandLineOutcomes(run.lines),
+                     (QStringList{QStringLiteral("converted ") + far,
+                                  QStringLiteral("converted ") + near}));
+        }
+        for (const QString& output :
+             {root + QStringLiteral("/src/a.avi"), root + QStringLiteral("/other/a.avi")})
+            QVERIFY2(!ProbeStreams(output).isEmpty(), qPrintable(output));
     }
 };
 
