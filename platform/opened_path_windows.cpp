@@ -2,10 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 QString PathAsOpened(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // Windows takes ".." from the text. A path from the root of the current drive ("\Videos")
+    // gets that drive from the current folder, as QFileInfo would not give it.
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 QString LinkTarget(const QString& path) {

@@ -68,12 +68,13 @@ private slots:
         JobReport report;
         report.encoder = {RunOutcome::Kind::Signalled, SIGKILL};
         report.soundDecoded = true;
-        report.written = WrittenFile::Incomplete;
+        report.written = WrittenFile::SoundUndecoded;
         report.readError = EACCES;
         report.diskFull = true;
         report.renameError = EXDEV;
         report.removeError = EROFS;
         report.framesUncopied = true;
+        report.pictureFrames = 410;
         JobReport imitation;
         imitation.written = WrittenFile::Whole;
         const QByteArray output =
@@ -83,12 +84,13 @@ private slots:
         QCOMPARE(int(read->encoder.kind), int(RunOutcome::Kind::Signalled));
         QCOMPARE(read->encoder.detail, SIGKILL);
         QCOMPARE(read->soundDecoded, true);
-        QCOMPARE(int(read->written), int(WrittenFile::Incomplete));
+        QCOMPARE(int(read->written), int(WrittenFile::SoundUndecoded));
         QCOMPARE(read->readError, EACCES);
         QCOMPARE(read->diskFull, true);
         QCOMPARE(read->renameError, EXDEV);
         QCOMPARE(read->removeError, EROFS);
         QCOMPARE(read->framesUncopied, true);
+        QCOMPARE(read->pictureFrames, 410);
         // A job server stopped before it could tell leaves no report, whatever came before.
         QVERIFY(!ReportAtEnd("Pos: 1.0s" + ReportLine(report).chopped(3)));
         QVERIFY(!ReportAtEnd({}));

@@ -86,6 +86,9 @@ private slots:
             for (const QString& line : result.lines) {
                 if (line.startsWith(QStringLiteral("ok "))) {
                     ++converted;
+                    // Sound lost to the full disk fails the file; it is never told as a source
+                    // the encoder cannot read.
+                    QVERIFY2(!line.contains(QStringLiteral("without sound")), qPrintable(line));
                     const QString output =
                         line.section(QStringLiteral(" -> "), 1).section(QStringLiteral(" ("), 0, 0);
                     QCOMPARE(DecodeErrors(output), QByteArray());
