@@ -10,9 +10,6 @@ QString CleanAbsolute(const QString& path) {
 }
 
 namespace {
-// As the system follows links when it opens a path; enough for any real chain.
-constexpr int MaxLinksFollowed = 40;
-
 // The path at which following every link from path ends, whether or not anything stands there.
 QString LinkEnd(const QString& path) {
     QString current = CleanAbsolute(path);

@@ -84,9 +84,7 @@ QString WrittenFileReason(const JobReport& report, const QString& partial, const
     case WrittenFile::FramesMissing: {
         QStringList causes{QStringLiteral("the encoder kept only %1 of its %2 picture frames")
                                .arg(report.pictureFrames)
-                               .arg(plan.pictureFrames > plan.missingFrames
-                                        ? QString::number(plan.pictureFrames - plan.missingFrames)
-                                        : QStringLiteral("more"))};
+                               .arg(plan.pictureFrames - plan.missingFrames)};
         if (const QString cause = UndecodedSoundCause(report, plan); !cause.isEmpty())
             causes.append(cause);
         if (report.diskFull)

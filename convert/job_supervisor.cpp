@@ -263,6 +263,14 @@ WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPaus
 }
 
 namespace {
+// Removes the sound decoded and the picture copied for the encoder, which only it reads.
+void RemoveEncoderInputs(const JobCommand& command) {
+    if (!command.sound.isEmpty())
+        RemoveFile(command.sound);
+    if (!command.frames.isEmpty())
+        RemoveFile(command.frames);
+}
+
 JobReport RunJobOnce(const JobCommand& command, SystemHandle output, const OthersRunning& others) {
     JobReport report;
     // The encoder reads the copied picture: without it the AVI would be out of step, so it
@@ -290,10 +298,7 @@ JobReport RunJobOnce(const JobCommand& command, SystemHandle output, const Other
         report.written = WrittenFile::SoundUndecoded;
     if (report.written == WrittenFile::Whole)
         report.renameError = ReplaceFile(command.partial, command.output);
-    if (!command.sound.isEmpty())
-        RemoveFile(command.sound);
-    if (!command.frames.isEmpty())
-        RemoveFile(command.frames);
+    RemoveEncoderInputs(command);
     if (report.whole()) {
         // Emptied by the move, it goes; should something else stand in it, nothing is lost.
         RemoveFolder(command.partialFolder);
@@ -313,10 +318,7 @@ std::optional<JobReport> TryJob(const JobCommand& command, SystemHandle output,
     } catch (const MustWaitForOthers&) {
         // The next try starts as this one did, in the job's folder emptied of what it made.
         RemoveFile(command.partial);
-        if (!command.sound.isEmpty())
-            RemoveFile(command.sound);
-        if (!command.frames.isEmpty())
-            RemoveFile(command.frames);
+        RemoveEncoderInputs(command);
         return std::nullopt;
     }
 }

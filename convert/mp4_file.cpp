@@ -399,56 +399,63 @@ std::optional<Mp4Track> Mp4Movie::first(const char* handler) const {
 }
 
 namespace {
-// The media data of the file's top-level boxes: each "mdat" box's data, up to the file's end
-// for one cut short, which ends the walk, as does any box that cannot be read.
-ByteRanges MediaData(const ByteSource& file) {
-    ByteRanges ranges;
+// The file's top-level boxes, walked once: the first movie box, and the media data, each
+// "mdat" box's data, up to the file's end for one cut short, which ends the walk. Nothing when a
+// box before the movie box cannot be read, or there is none.
+struct TopLevel {
+    Box movie;
+    ByteRanges data;
+};
+std::optional<TopLevel> ReadTopLevel(const ByteSource& file) {
+    std::optional<Box> movie;
+    ByteRanges data;
     Box box;
     for (qint64 at = 0; at < file.size; at = box.end) {
         const QByteArray header = ReadWithin(file, at, 16);
         if (!ReadBox(header, at, file.size, box)) {
+            if (!movie)
+                return std::nullopt;
             if (ReadBox(header, at, std::numeric_limits<qint64>::max(), box) && box.type == "mdat")
-                ranges.append({box.dataStart, file.size});
+                data.append({box.dataStart, file.size});
             break;
         }
         if (box.type == "mdat")
-            ranges.append({box.dataStart, box.end});
+            data.append({box.dataStart, box.end});
+        else if (box.type == "moov" && !movie)
+            movie = box;
     }
-    return ranges;
+    if (!movie)
+        return std::nullopt;
+    return TopLevel{*movie, data};
 }
 } // namespace
 
 std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file) {
-    Box box;
-    for (qint64 at = 0; at < file.size; at = box.end) {
-        if (!ReadBox(ReadWithin(file, at, 16), at, file.size, box))
-            return std::nullopt;
-        if (box.type != "moov")
-            continue;
-        if (box.end - box.dataStart > MaxMovieBoxSize)
-            return std::nullopt;
-        // The box fits in the file, so this asks for no more than the file holds.
-        const QByteArray movie = ReadWithin(file, box.dataStart, box.end - box.dataStart);
-        if (movie.size() != box.end - box.dataStart)
-            return std::nullopt;
-        const std::optional<TimeScale> header =
-            ReadTimeScale(ReadFullBox(movie, FindBox(movie, 0, movie.size(), "mvhd")));
-        Mp4Movie read;
-        const ByteRanges data = MediaData(file);
-        Box track;
-        for (qint64 inside = 0; inside < movie.size(); inside = track.end) {
-            if (!ReadBox(movie.mid(inside, 16), inside, movie.size(), track)) {
-                read.damaged = true;
-                break;
-            }
-            if (track.type == "trak")
-                read.tracks.append(ReadTrack(movie, track, header ? header->scale : 0, data));
+    const std::optional<TopLevel> top = ReadTopLevel(file);
+    if (!top)
+        return std::nullopt;
+    const Box& box = top->movie;
+    if (box.end - box.dataStart > MaxMovieBoxSize)
+        return std::nullopt;
+    // The box fits in the file, so this asks for no more than the file holds.
+    const QByteArray movie = ReadWithin(file, box.dataStart, box.end - box.dataStart);
+    if (movie.size() != box.end - box.dataStart)
+        return std::nullopt;
+    const std::optional<TimeScale> header =
+        ReadTimeScale(ReadFullBox(movie, FindBox(movie, 0, movie.size(), "mvhd")));
+    Mp4Movie read;
+    Box track;
+    for (qint64 inside = 0; inside < movie.size(); inside = track.end) {
+        if (!ReadBox(movie.mid(inside, 16), inside, movie.size(), track)) {
+            read.damaged = true;
+            break;
         }
-        for (const Mp4Track& each : read.tracks)
-            read.damaged = read.damaged || each.handler.isEmpty();
-        return read;
+        if (track.type == "trak")
+            read.tracks.append(ReadTrack(movie, track, header ? header->scale : 0, top->data));
     }
-    return std::nullopt;
+    for (const Mp4Track& each : read.tracks)
+        read.damaged = read.damaged || each.handler.isEmpty();
+    return read;
 }
 
 bool Mp4MovieMissing(const ByteSource& file) {

@@ -8,9 +8,6 @@
 #include <unistd.h>
 
 namespace {
-// As the system follows links when it opens a path; enough for any real chain.
-constexpr int MaxLinksFollowed = 40;
-
 const QString Up = QStringLiteral("..");
 const QString Here = QStringLiteral(".");
 

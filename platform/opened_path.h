@@ -9,6 +9,9 @@
 // everywhere, found without asking the disk.
 QString PathAsOpened(const QString& path);
 
+// How many links the system follows in one path before it gives up; enough for any real chain.
+inline constexpr int MaxLinksFollowed = 40;
+
 // Where the symbolic link at path leads, absolute or relative to the link's folder as the link
 // holds it; empty text when no link stands at path.
 QString LinkTarget(const QString& path);
