@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -299,4 +300,252 @@ std::optional<double> AviSoundSeconds(const ByteSource& file) {
 
 bool AviHasSoundStream(const ByteSource& file) {
     return AviSoundSeconds(file).has_value();
+}
+
+namespace {
+void PutLittleEndian32(QByteArray& bytes, qsizetype offset, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
+}
+
+QByteArray ChunkHeader(const QByteArray& fourcc, quint32 size) {
+    QByteArray header = fourcc + QByteArray(4, '\0');
+    PutLittleEndian32(header, 4, size);
+    return header;
+}
+
+quint16 LittleEndian16(const QByteArray& bytes, qsizetype offset) {
+    return quint16(quint8(bytes[offset]) | (quint8(bytes[offset + 1]) << 8));
+}
+
+// Where the header list starts its data in the file.
+constexpr qint64 HeaderListData = 12 + ChunkHeaderSize;
+// Index entries looked through for the few cut chunks, which lead the movie list.
+constexpr qint64 MaxEntriesSearched = 4 * IndexEntriesPerRead;
+
+// The first sound stream of an AVI as its header list declares it, with where its fields
+// stand in the file.
+struct SoundStream {
+    // The id of its chunks in the movie list: its number, then "wb".
+    QByteArray chunkId;
+    qint64 headerAt = 0;
+    quint32 scale = 0;
+    quint32 rate = 0;
+    quint32 length = 0;
+    quint32 samplesPerSecond = 0;
+    quint16 blockAlign = 0;
+    // Its OpenDML index of indexes ("indx"), or -1.
+    qint64 superIndexAt = -1;
+    qint64 superIndexSize = 0;
+};
+
+// The first sound stream, when it holds PCM samples; nothing for any other.
+std::optional<SoundStream> FirstPcmStream(const ByteSource& file) {
+    const QByteArray first = ReadWithin(file, 12, 12);
+    if (first.size() < 12 || first.left(4) != "LIST" || first.mid(8, 4) != "hdrl")
+        return std::nullopt;
+    const qint64 listSize = LittleEndian32(first, 4);
+    if (listSize > MaxHeaderListSize)
+        return std::nullopt;
+    const QByteArray hdrl = ReadWithin(file, HeaderListData, listSize + ListSlack);
+    std::optional<SoundStream> found;
+    int streams = 0;
+    ForEachChunk(hdrl, 4, listSize, [&](const QByteArray& fourcc, qint64 start, qint64 size) {
+        if (!IsList(hdrl, fourcc, start, size, "strl"))
+            return false;
+        SoundStream stream;
+        bool sound = false;
+        ForEachChunk(hdrl, start + 4, start + size,
+                     [&](const QByteArray& inner, qint64 innerStart, qint64 innerSize) {
+                         if (inner == "strh" && innerSize >= 36) {
+                             sound = hdrl.mid(innerStart, 4) == "auds";
+                             stream.headerAt = HeaderListData + innerStart;
+                             stream.scale = LittleEndian32(hdrl, innerStart + 20);
+                             stream.rate = LittleEndian32(hdrl, innerStart + 24);
+                             stream.length = LittleEndian32(hdrl, innerStart + 32);
+                         } else if (inner == "strf" && innerSize >= 14) {
+                             const quint16 format = LittleEndian16(hdrl, innerStart);
+                             // Plain PCM, or PCM in the extensible form of many channels.
+                             if (format == 0x0001 || format == 0xfffe) {
+                                 stream.samplesPerSecond = LittleEndian32(hdrl, innerStart + 4);
+                                 stream.blockAlign = LittleEndian16(hdrl, innerStart + 12);
+                             }
+                         } else if (inner == "indx") {
+                             stream.superIndexAt = HeaderListData + innerStart;
+                             stream.superIndexSize = innerSize;
+                         }
+                         return false;
+                     });
+        stream.chunkId = QByteArray::number(streams++).rightJustified(2, '0') + "wb";
+        if (!sound)
+            return false;
+        if (stream.samplesPerSecond > 0 && stream.blockAlign > 0)
+            found = stream;
+        return true;
+    });
+    return found;
+}
+
+// A sound chunk of the movie list cut at its start: its header moves on by cut bytes, after
+// a "JUNK" chunk that takes the bytes cut.
+struct CutChunk {
+    qint64 at = 0;
+    quint32 size = 0;
+    quint32 cut = 0;
+};
+
+// The chunk of entries, each of entrySize bytes from first, that point at the cut chunks:
+// where, for each, the entry's offset and size stand. pointsAt gives the chunk header an entry
+// points at; nothing when some cut chunk has no entry among the first entries.
+template <class PointsAt>
+std::optional<QList<qint64>> EntriesOf(const ByteSource& file, qint64 first, qint64 entries,
+                                       qint64 entrySize, const QList<CutChunk>& cut,
+                                       PointsAt&& pointsAt) {
+    QList<qint64> found;
+    const qint64 searched = std::min(entries, MaxEntriesSearched);
+    const QByteArray block = ReadWithin(file, first, searched * entrySize);
+    for (qint64 entry = 0; entry * entrySize + entrySize <= block.size(); ++entry)
+        if (pointsAt(block, entry * entrySize) == cut[found.size()].at) {
+            found.append(first + entry * entrySize);
+            if (found.size() == cut.size())
+                return found;
+        }
+    return std::nullopt;
+}
+
+// The legacy index's entries for the cut chunks.
+std::optional<QList<qint64>> LegacyEntriesOf(const ByteSource& file, const Chunk& movie,
+                                             const QList<CutChunk>& cut) {
+    Chunk index;
+    // The encoder puts it right after the movie list, when it writes one.
+    if (!ReadChunk(file, movie.end, file.size, index) || index.fourcc == "RIFF")
+        return QList<qint64>();
+    if (index.fourcc != "idx1")
+        return std::nullopt;
+    const QByteArray firstEntry = ReadWithin(file, index.dataStart, IndexEntrySize);
+    if (firstEntry.size() < IndexEntrySize)
+        return std::nullopt;
+    // As IndexWithinMovie reads it: counted from the movie list's type, or the file's start.
+    const qint64 base = LittleEndian32(firstEntry, 8) > movie.dataStart ? 0 : movie.dataStart;
+    const std::optional<QList<qint64>> entries = EntriesOf(
+        file, index.dataStart, index.size / IndexEntrySize, IndexEntrySize, cut,
+        [base](const QByteArray& block, qint64 entry) {
+            return base + LittleEndian32(block, entry + 8);
+        });
+    if (!entries)
+        return std::nullopt;
+    QList<qint64> fields;
+    for (const qint64 entry : *entries)
+        fields.append(entry + 8);
+    return fields;
+}
+
+// The OpenDML index's entries for the cut chunks, and where the duration its index of indexes
+// gives them stands; no entries for a file without one.
+std::optional<std::pair<QList<qint64>, qint64>>
+OpenDmlEntriesOf(const ByteSource& file, const SoundStream& stream, const QList<CutChunk>& cut) {
+    if (stream.superIndexAt < 0)
+        return std::pair{QList<qint64>(), qint64(-1)};
+    // Its header, then entries of an offset, a size and a duration; the first one's index
+    // holds the first chunks.
+    const QByteArray super = ReadWithin(file, stream.superIndexAt, 40);
+    if (super.size() < 40 || LittleEndian32(super, 4) == 0)
+        return std::nullopt;
+    const qint64 indexAt = qint64(LittleEndian32(super, 24)) | (qint64(LittleEndian32(super, 28)) << 32);
+    const QByteArray header = ReadWithin(file, indexAt, 32);
+    if (header.size() < 32 || LittleEndian16(header, 8) != 2)
+        return std::nullopt;
+    // Its entries are an offset from the base to the chunk's data, and its size.
+    const qint64 base = qint64(LittleEndian32(header, 20)) | (qint64(LittleEndian32(header, 24)) << 32);
+    const std::optional<QList<qint64>> entries = EntriesOf(
+        file, indexAt + 32, LittleEndian32(header, 12), 8, cut,
+        [base](const QByteArray& block, qint64 entry) {
+            return base + LittleEndian32(block, entry) - ChunkHeaderSize;
+        });
+    if (!entries)
+        return std::nullopt;
+    return std::pair{*entries, stream.superIndexAt + 36};
+}
+
+QByteArray LittleEndian32Bytes(quint32 value) {
+    QByteArray bytes(4, '\0');
+    PutLittleEndian32(bytes, 0, value);
+    return bytes;
+}
+} // namespace
+
+std::optional<QList<BytesAt>> SoundStartCut(const ByteSource& file, double seconds) {
+    const std::optional<SoundStream> stream = FirstPcmStream(file);
+    if (!stream || seconds <= 0)
+        return std::nullopt;
+    const qint64 samples = std::llround(seconds * stream->samplesPerSecond);
+    qint64 left = samples * stream->blockAlign;
+    // A "JUNK" chunk takes at least its header, in whole samples.
+    const qint64 leastCut =
+        (ChunkHeaderSize + stream->blockAlign - 1) / stream->blockAlign * stream->blockAlign;
+    std::optional<Chunk> movie;
+    Chunk chunk;
+    qint64 at = 12;
+    for (int chunks = 0; !movie && chunks < MaxChunksInList && ReadChunk(file, at, file.size, chunk);
+         ++chunks) {
+        if (IsList(chunk, "movi"))
+            movie = chunk;
+        at = chunk.end;
+    }
+    if (!movie || samples <= 0)
+        return std::nullopt;
+    QList<CutChunk> cut;
+    const qint64 movieEnd = movie->dataStart + movie->size;
+    for (at = FirstInList(*movie); left > 0; at = chunk.end) {
+        if (!ReadChunk(file, at, movieEnd, chunk) || chunk.fourcc == "LIST")
+            return std::nullopt;
+        if (chunk.fourcc != stream->chunkId)
+            continue;
+        const qint64 take = std::min(std::max(left, leastCut), chunk.size);
+        // The chunks stay on even offsets, as every chunk starts.
+        if (take < leastCut || chunk.size % 2 != 0 || take % 2 != 0)
+            return std::nullopt;
+        cut.append({chunk.dataStart - ChunkHeaderSize, quint32(chunk.size), quint32(take)});
+        left -= take;
+    }
+    const std::optional<QList<qint64>> legacy = LegacyEntriesOf(file, *movie, cut);
+    const auto openDml = OpenDmlEntriesOf(file, *stream, cut);
+    if (!legacy || !openDml)
+        return std::nullopt;
+    qint64 cutSamples = 0;
+    QList<BytesAt> changes;
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        const CutChunk& one = cut[i];
+        cutSamples += one.cut / stream->blockAlign;
+        changes.append({one.at, ChunkHeader("JUNK", one.cut - ChunkHeaderSize)});
+        changes.append({one.at + one.cut, ChunkHeader(stream->chunkId, one.size - one.cut)});
+        if (!legacy->isEmpty()) {
+            const QByteArray entry = ReadWithin(file, (*legacy)[i], 8);
+            changes.append({(*legacy)[i],
+                            LittleEndian32Bytes(LittleEndian32(entry, 0) + one.cut) +
+                                LittleEndian32Bytes(one.size - one.cut)});
+        }
+        if (!openDml->first.isEmpty()) {
+            const QByteArray entry = ReadWithin(file, openDml->first[i], 8);
+            // The size's top bit marks a chunk that is no key frame.
+            changes.append({openDml->first[i],
+                            LittleEndian32Bytes(LittleEndian32(entry, 0) + one.cut) +
+                                LittleEndian32Bytes((LittleEndian32(entry, 4) & 0x80000000u) |
+                                                    (one.size - one.cut))});
+        }
+    }
+    // The stream's length, and the OpenDML index's duration, count units of scale / rate
+    // seconds.
+    const auto units = [&](quint32 length) {
+        const double cutUnits =
+            stream->scale > 0 ? double(cutSamples) * stream->rate /
+                                    (double(stream->scale) * stream->samplesPerSecond)
+                              : 0;
+        return LittleEndian32Bytes(quint32(std::max(0.0, std::round(length - cutUnits))));
+    };
+    changes.append({stream->headerAt + 32, units(stream->length)});
+    if (openDml->second >= 0)
+        changes.append(
+            {openDml->second, units(LittleEndian32(ReadWithin(file, openDml->second, 4), 0))});
+    return changes;
 }

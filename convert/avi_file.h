@@ -1,6 +1,9 @@
 #pragma once
 
 #include "convert/byte_source.h"
+#include "platform/file_operations.h"
+
+#include <QList>
 
 #include <optional>
 
@@ -52,3 +55,11 @@ bool AviHasSoundStream(const ByteSource& file);
 // How long the first audio stream the header list declares lasts, in seconds, by its stream
 // header; 0 when that header gives no rate, nothing when there is no audio stream.
 std::optional<double> AviSoundSeconds(const ByteSource& file);
+
+// The changes, made in place, that cut the first seconds of sound from a whole AVI the encoder
+// wrote: each of the first sound chunks gives its leading bytes to a "JUNK" chunk, followed by
+// the chunk's header for what is left of it (an empty chunk when it is cut whole), and the
+// legacy index, the OpenDML index and the stream's length follow. The file keeps its size and
+// every other byte, and stays whole. Nothing when the first sound stream holds no PCM samples,
+// or its chunks or indexes are not laid out as the encoder lays them.
+std::optional<QList<BytesAt>> SoundStartCut(const ByteSource& file, double seconds);

@@ -56,6 +56,7 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
     // encoder may end long before the picture does.
     if (m_plan.soundUnreadable)
         command.framesToKeep = qint64(m_plan.pictureFrames - m_plan.missingFrames);
+    command.soundCut = std::max(0.0, -m_plan.encoderSoundShift);
     if (m_plan.decodeSound) {
         m_sound = SoundFileIn(m_partialFolder);
         command.sound = m_sound;

@@ -28,6 +28,14 @@ bool EncoderDropsFirstFrame(const QByteArray& sampleEntry) {
     return false;
 }
 
+// Sound whose first frame the encoder drops, however it lines the sound up with the picture.
+bool EncoderDropsFirstSoundFrame(const QByteArray& sampleEntry) {
+    return sampleEntry == "ac-3" || sampleEntry == "ec-3";
+}
+
+// A sound shift smaller than this is none: a player cannot tell it.
+constexpr double LeastSoundShift = 0.001;
+
 // Tracks whose first samples are shown this close together start together: within one picture
 // frame, and never closer than the 20 to 50 ms that sound encoders put before their first
 // sample and that the encoder has always kept.
@@ -203,6 +211,19 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
         plan.soundShift = -picture->firstSampleTime;
     }
     plan.keepEveryFrame = !plan.startsApart && EncoderDropsFirstFrame(sound->sampleEntry);
+    if (!plan.startsApart && EncoderReadsSound(sound->sampleEntry)) {
+        // The encoder puts the first sample it keeps at the AVI's start, with the first picture
+        // frame; the source plays it that much later than its first picture frame.
+        const double dropped =
+            EncoderDropsFirstSoundFrame(sound->sampleEntry) ? sound->sampleSeconds : 0;
+        const double shift = sound->firstSampleTime + dropped - picture->firstSampleTime;
+        // Of the kinds described as "mp4a", only AAC: the encoder's MP3 decoder already leaves
+        // out what the MP3 encoder put first.
+        const bool aac = sound->objectType == 0x40 ||
+                         (sound->objectType >= 0x66 && sound->objectType <= 0x68);
+        if (std::abs(shift) >= LeastSoundShift && (sound->sampleEntry != "mp4a" || aac))
+            plan.encoderSoundShift = shift;
+    }
     return plan;
 }
 
@@ -238,6 +259,14 @@ QStringList PlannedEncoderArguments(const QString& source, const QString& output
         options << QStringLiteral("-audiofile") << AsFileOperand(source);
     if (plan.soundChannels > 0)
         options << QStringLiteral("-channels") << QString::number(plan.soundChannels);
+    if (soundFile.isEmpty() && plan.encoderSoundShift > 0) {
+        // The encoder's delay filter takes milliseconds for each channel and keeps the whole
+        // samples they hold: a few microseconds more keep the last one.
+        const double milliseconds = plan.encoderSoundShift * 1000 + 0.005;
+        const QStringList channels(std::max(plan.soundChannels, 2),
+                                   QString::number(milliseconds, 'f', 3));
+        options << QStringLiteral("-af") << QStringLiteral("delay=") + channels.join(u':');
+    }
     if (!plan.videoTag.isEmpty())
         options << QStringLiteral("-ffourcc") << plan.videoTag;
     return EncoderArguments(framesFile.isEmpty() ? source : framesFile, output, options);

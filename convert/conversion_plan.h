@@ -32,6 +32,12 @@ struct ConversionPlan {
     // The encoder reads the sound itself, but lines it up at the start by dropping a picture
     // frame (ALAC, FLAC, AC-3, E-AC-3); the tracks start together, so it is told to drop none.
     bool keepEveryFrame = false;
+    // Seconds by which the sound the encoder reads itself must move to start where the source
+    // plays it against the first picture frame: the encoder keeps the samples an AAC encoder
+    // puts before the sound, which the source's edit list skips (negative: they are cut from
+    // the AVI it writes), and drops the first AC-3 or E-AC-3 frame (positive: silence is put
+    // before the sound). 0 when the sound starts where it must, or is decoded first.
+    double encoderSoundShift = 0;
     // How many sound channels the AVI keeps, when more than the encoder's own two.
     int soundChannels = 0;
     // What an AVI cannot hold of the source, each a phrase told with the file: "plays turned

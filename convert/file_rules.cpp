@@ -104,6 +104,10 @@ QString WrittenFileReason(const JobReport& report, const QString& partial, const
     case WrittenFile::Unreadable:
         return QStringLiteral("the output %1 could not be read to check it: %2")
             .arg(output, SystemErrorText(report.readError));
+    case WrittenFile::Unchangeable:
+        return QStringLiteral("the output %1 could not be changed to start its sound with its "
+                              "picture: %2")
+            .arg(output, SystemErrorText(report.readError));
     case WrittenFile::Incomplete:
         if (report.diskFull)
             return QStringLiteral("the output %1 is incomplete: the disk holding it is full")

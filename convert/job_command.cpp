@@ -14,7 +14,8 @@ QByteArray EncodeJobCommand(quint64 id, const JobCommand& command) {
     stream << id << command.output << command.partialFolder << command.partial << command.sound
            << command.decoder << command.decoderArguments << command.frames << command.frameCopier
            << command.frameCopierArguments << command.encoder << command.encoderArguments
-           << command.plainEncoderArguments << command.shareProgress << command.framesToKeep;
+           << command.plainEncoderArguments << command.shareProgress << command.framesToKeep
+           << command.soundCut;
     return bytes;
 }
 
@@ -25,7 +26,8 @@ std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray&
     stream >> id >> command.output >> command.partialFolder >> command.partial >> command.sound >>
         command.decoder >> command.decoderArguments >> command.frames >> command.frameCopier >>
         command.frameCopierArguments >> command.encoder >> command.encoderArguments >>
-        command.plainEncoderArguments >> command.shareProgress >> command.framesToKeep;
+        command.plainEncoderArguments >> command.shareProgress >> command.framesToKeep >>
+        command.soundCut;
     if (stream.status() != QDataStream::Ok || !stream.atEnd())
         return std::nullopt;
     return std::pair{id, std::move(command)};
@@ -62,7 +64,7 @@ std::optional<JobReport> ReportAtEnd(const QByteArray& output) {
     const auto kind = numbers[0];
     const auto written = numbers[3];
     if (kind < int(RunOutcome::Kind::NotStarted) || kind > int(RunOutcome::Kind::Unknown) ||
-        written < int(WrittenFile::Whole) || written > int(WrittenFile::SoundUndecoded))
+        written < int(WrittenFile::Whole) || written > int(WrittenFile::Unchangeable))
         return std::nullopt;
     JobReport report;
     report.encoder = {RunOutcome::Kind(kind), numbers[1]};

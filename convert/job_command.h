@@ -40,6 +40,9 @@ struct JobCommand {
     // of the source that its file holds. One with fewer was cut short by the encoder and does
     // not take the output's name. 0 for no such check.
     qint64 framesToKeep = 0;
+    // Seconds of sound cut from the start of a whole AVI made without the decoded sound, where
+    // the encoder kept samples the source skips; 0 for none.
+    double soundCut = 0;
 };
 
 // A command as it travels to the process that runs it, with the number its end is told under.
@@ -50,8 +53,16 @@ std::optional<std::pair<quint64, JobCommand>> DecodeJobCommand(const QByteArray&
 // What became of the written file when the job checked it. FramesMissing: whole, but made
 // without the decoded sound and holding fewer picture frames than the command asked for.
 // SoundUndecoded: whole, but without the sound that could not be decoded for want of room on the
-// disk.
-enum class WrittenFile { Whole, Missing, Unreadable, Incomplete, FramesMissing, SoundUndecoded };
+// disk. Unchangeable: whole, but the start of its sound could not be cut (readError says why).
+enum class WrittenFile {
+    Whole,
+    Missing,
+    Unreadable,
+    Incomplete,
+    FramesMissing,
+    SoundUndecoded,
+    Unchangeable
+};
 
 // What the job tells at its end: numbers only, so that nothing a name holds can be taken
 // for part of it.

@@ -263,6 +263,21 @@ WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPaus
 }
 
 namespace {
+// Cuts the first seconds of the sound of the whole AVI at partial. A file laid out otherwise
+// than the encoder lays it out stays as it is.
+WrittenFile CutSoundStart(const QString& partial, double seconds, int& error) {
+    std::optional<QList<BytesAt>> changes;
+    const auto plan = [&](const ByteSource& file) {
+        changes = SoundStartCut(file, seconds);
+        return true;
+    };
+    if (!CheckFileBytes(partial, plan, error))
+        return WrittenFile::Unreadable;
+    if (changes)
+        error = WriteInPlace(partial, *changes);
+    return error == 0 ? WrittenFile::Whole : WrittenFile::Unchangeable;
+}
+
 // Removes the sound decoded and the picture copied for the encoder, which only it reads.
 void RemoveEncoderInputs(const JobCommand& command) {
     if (!command.sound.isEmpty())
@@ -286,6 +301,9 @@ JobReport RunJobOnce(const JobCommand& command, SystemHandle output, const Other
     if (report.encoder.endedWell())
         report.written = CheckWritten(command.partial, report.readError, SleepFor, walked,
                                       &report.pictureFrames);
+    // The encoder kept sound from before the source's start.
+    if (report.written == WrittenFile::Whole && !report.soundDecoded && command.soundCut > 0)
+        report.written = CutSoundStart(command.partial, command.soundCut, report.readError);
     // Told before the job's own files go and free their room.
     report.diskFull = DiskFullAt(command.partialFolder);
     // A whole file that lost frames, or its sound to a full disk, is no conversion: an output

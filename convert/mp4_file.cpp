@@ -145,13 +145,13 @@ qsizetype DescriptorSize(const QByteArray& bytes, qsizetype& at) {
     return -1;
 }
 
-// The channels named by an AAC decoder configuration in an "esds" box's data; 0 when it names
-// none (MP3, or a layout given elsewhere).
-int EsdsChannels(const QByteArray& data) {
+// Where the object type of the decoder configuration in an "esds" box's data stands; -1 when
+// it holds none.
+qsizetype DecoderConfigAt(const QByteArray& data) {
     // The stream descriptor, then its decoder configuration, then the codec's own bytes.
     qsizetype at = 0;
     if (ByteAt(data, at++) != 0x03 || DescriptorSize(data, at) < 0)
-        return 0;
+        return -1;
     const quint8 flags = ByteAt(data, at + 2);
     at += 3;
     if (flags & 0x80)
@@ -160,7 +160,16 @@ int EsdsChannels(const QByteArray& data) {
         at += 1 + ByteAt(data, at);
     if (flags & 0x20)
         at += 2;
-    if (ByteAt(data, at++) != 0x04 || DescriptorSize(data, at) < 0)
+    if (ByteAt(data, at++) != 0x04 || DescriptorSize(data, at) < 0 || at >= data.size())
+        return -1;
+    return at;
+}
+
+// The channels named by an AAC decoder configuration in an "esds" box's data; 0 when it names
+// none (MP3, or a layout given elsewhere).
+int EsdsChannels(const QByteArray& data) {
+    qsizetype at = DecoderConfigAt(data);
+    if (at < 0)
         return 0;
     const quint8 objectType = ByteAt(data, at);
     // MPEG-4 audio, or the AAC profiles of MPEG-2.
@@ -188,12 +197,19 @@ int Ac3Channels(int codingMode, bool lowFrequency) {
     return Channels[codingMode & 7] + (lowFrequency ? 1 : 0);
 }
 
-// The channels of a sound sample description, the bytes of its whole box: from the codec's
-// configuration box where it has one, else from the description's own count.
-int SoundChannels(const QByteArray& entry) {
+// What a sound sample description, the bytes of its whole box, tells of the sound.
+struct SoundDescription {
+    // From the codec's configuration box where it has one, else from the description's own
+    // count.
+    int channels = 0;
+    quint8 objectType = 0;
+};
+
+SoundDescription ReadSoundDescription(const QByteArray& entry) {
     constexpr qsizetype CountAt = 24;
+    SoundDescription read;
     if (entry.size() < CountAt + 2)
-        return 0;
+        return read;
     // QuickTime's later versions of the description hold more fields before its boxes.
     const int version = (ByteAt(entry, 16) << 8) | ByteAt(entry, 17);
     const qsizetype boxesAt = version == 1 ? 52 : version == 2 ? 72 : 36;
@@ -203,8 +219,12 @@ int SoundChannels(const QByteArray& entry) {
     ForEachBox(entry, boxesAt, entry.size(), [&](const Box& box) {
         const QByteArray data = entry.mid(box.dataStart, box.end - box.dataStart);
         int found = 0;
-        if (box.type == "esds" && data.size() > 4)
+        if (box.type == "esds" && data.size() > 4) {
+            const qsizetype objectType = DecoderConfigAt(data.mid(4));
+            if (objectType >= 0)
+                read.objectType = ByteAt(data, 4 + objectType);
             found = EsdsChannels(data.mid(4));
+        }
         else if (box.type == "dac3" && data.size() >= 2)
             found = Ac3Channels(ByteAt(data, 1) >> 3, (ByteAt(data, 1) >> 2) & 1);
         else if (box.type == "dec3" && data.size() >= 4)
@@ -220,7 +240,8 @@ int SoundChannels(const QByteArray& entry) {
             channels = found;
         return found > 0;
     });
-    return channels;
+    read.channels = channels;
+    return read;
 }
 
 // The degrees by which a track header's matrix turns the picture clockwise, rounded to a whole
@@ -325,10 +346,13 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
     if (const auto descriptions = inTable("stsd");
         descriptions && descriptions->data.size() >= 12) {
         read.sampleEntry = descriptions->data.mid(8, 4);
-        if (read.handler == "soun")
-            read.channels = SoundChannels(
+        if (read.handler == "soun") {
+            const SoundDescription sound = ReadSoundDescription(
                 descriptions->data.mid(4, std::min<qint64>(BigEndian32(descriptions->data, 4),
                                                            descriptions->data.size() - 4)));
+            read.channels = sound.channels;
+            read.objectType = sound.objectType;
+        }
     }
     if (read.handler == "vide") {
         read.rotation =

@@ -24,6 +24,9 @@ struct Mp4Track {
     // For sound: how many channels its sample description names, from the codec's own
     // configuration where it has one (AAC, AC-3, E-AC-3, ALAC, FLAC, Opus); 0 when not known.
     int channels = 0;
+    // For sound described as "mp4a": the object type its decoder configuration names, 0x40 for
+    // AAC, 0x6b for MP3; 0 when not known.
+    quint8 objectType = 0;
     // The degrees, clockwise and below 360, by which players turn the picture, from the track
     // header's matrix: 90 for a phone held upright.
     int rotation = 0;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -33,6 +34,29 @@ int RemoveFolder(const QString& path) {
     if (::rmdir(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         return errno;
     return 0;
+}
+
+int WriteInPlace(const QString& path, const QList<BytesAt>& changes) {
+    const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (file < 0)
+        return errno;
+    int error = 0;
+    for (const BytesAt& change : changes) {
+        for (qsizetype done = 0; error == 0 && done < change.bytes.size();) {
+            const ssize_t written = ::pwrite(file, change.bytes.constData() + done,
+                                             size_t(change.bytes.size() - done),
+                                             off_t(change.offset + done));
+            if (written > 0)
+                done += written;
+            else if (written == 0)
+                error = EIO;
+            else if (errno != EINTR)
+                error = errno;
+        }
+    }
+    if (::close(file) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    return error;
 }
 
 int FolderWriteError(const QString& folder) {

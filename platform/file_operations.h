@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -18,6 +20,14 @@ int ReplaceFile(const QString& from, const QString& to);
 int RemoveFile(const QString& path);
 // Removes the empty folder at path; 0 too when nothing stands there.
 int RemoveFolder(const QString& path);
+// A few bytes to put at an offset of a file, over those standing there.
+struct BytesAt {
+    qint64 offset = 0;
+    QByteArray bytes;
+};
+// Writes each change into the existing file at path, in order, and nothing else: the file keeps
+// its size and every other byte.
+int WriteInPlace(const QString& path, const QList<BytesAt>& changes);
 // 0 when new files can be made in the folder.
 int FolderWriteError(const QString& folder);
 // The bytes that may still be written on the file system holding path; nothing when unknown.

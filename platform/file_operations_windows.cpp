@@ -50,6 +50,33 @@ int RemoveFolder(const QString& path) {
     return RemovedOrGone(::RemoveDirectoryW(NativeName(path).c_str()));
 }
 
+int WriteInPlace(const QString& path, const QList<BytesAt>& changes) {
+    const HANDLE file = ::CreateFileW(NativeName(path).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return LastError();
+    int error = 0;
+    for (const BytesAt& change : changes) {
+        OVERLAPPED at{};
+        at.Offset = DWORD(quint64(change.offset) & 0xffffffffu);
+        at.OffsetHigh = DWORD(quint64(change.offset) >> 32);
+        DWORD written = 0;
+        if (!::WriteFile(file, change.bytes.constData(), DWORD(change.bytes.size()), &written,
+                         &at)) {
+            error = LastError();
+            break;
+        }
+        if (written != DWORD(change.bytes.size())) {
+            error = ERROR_WRITE_FAULT;
+            break;
+        }
+    }
+    if (!::CloseHandle(file) && error == 0)
+        error = LastError();
+    return error;
+}
+
 int FolderWriteError(const QString& folder) {
     const std::wstring native = NativeName(folder);
     const DWORD bits = ::GetFileAttributesW(native.c_str());

@@ -77,6 +77,8 @@ private slots:
         command.encoderArguments = {QString(), QString::fromUtf8("a\0b", 3)};
         command.plainEncoderArguments = {QStringLiteral("-o"), command.partial};
         command.shareProgress = true;
+        command.framesToKeep = 600;
+        command.soundCut = 0.021333;
         const QByteArray bytes = EncodeJobCommand(42, command);
         const auto decoded = DecodeJobCommand(bytes);
         QVERIFY(decoded);
@@ -95,6 +97,8 @@ private slots:
         QCOMPARE(back.encoderArguments, command.encoderArguments);
         QCOMPARE(back.plainEncoderArguments, command.plainEncoderArguments);
         QCOMPARE(back.shareProgress, true);
+        QCOMPARE(back.framesToKeep, qint64(600));
+        QCOMPARE(back.soundCut, 0.021333);
         QVERIFY(!DecodeJobCommand(bytes.chopped(1)));
         QVERIFY(!DecodeJobCommand(bytes + 'x'));
     }

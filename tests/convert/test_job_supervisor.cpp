@@ -68,7 +68,7 @@ private slots:
         JobReport report;
         report.encoder = {RunOutcome::Kind::Signalled, SIGKILL};
         report.soundDecoded = true;
-        report.written = WrittenFile::SoundUndecoded;
+        report.written = WrittenFile::Unchangeable;
         report.readError = EACCES;
         report.diskFull = true;
         report.renameError = EXDEV;
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(int(read->encoder.kind), int(RunOutcome::Kind::Signalled));
         QCOMPARE(read->encoder.detail, SIGKILL);
         QCOMPARE(read->soundDecoded, true);
-        QCOMPARE(int(read->written), int(WrittenFile::SoundUndecoded));
+        QCOMPARE(int(read->written), int(WrittenFile::Unchangeable));
         QCOMPARE(read->readError, EACCES);
         QCOMPARE(read->diskFull, true);
         QCOMPARE(read->renameError, EXDEV);

@@ -184,6 +184,75 @@ Asked AskedBy(bool (*check)(const ByteSource&), const QByteArray& bytes) {
            }});
     return asked;
 }
+
+// A file of the encoder's with a picture stream and 8,000 Hz 16-bit mono PCM sound, in chunks of
+// the given sizes each after a picture frame, with a legacy index and, for openDml, an OpenDML
+// index of the sound chunks after them. sound gets the sound's bytes.
+QByteArray PcmAvi(const QList<int>& soundChunks, bool openDml, QByteArray& sound,
+                  quint16 format = 1) {
+    const auto le16 = [](quint16 value) {
+        return QByteArray(1, char(value & 0xff)) + char(value >> 8);
+    };
+    sound.clear();
+    for (const int size : soundChunks)
+        for (int i = 0; i < size; ++i)
+            sound += char(sound.size() % 251);
+    const auto header = [&](qint64 openDmlIndexAt) {
+        const QByteArray streamHeader = "auds" + QByteArray(16, '\0') + Le32(1) + Le32(8000) +
+                                        Le32(0) + Le32(quint32(sound.size() / 2)) +
+                                        QByteArray(20, '\0');
+        const QByteArray soundFormat =
+            le16(format) + le16(1) + Le32(8000) + Le32(16000) + le16(2) + le16(16) + le16(0);
+        const QByteArray superIndex =
+            openDml ? Chunk("indx", le16(4) + '\0' + '\0' + Le32(1) + "01wb" +
+                                        QByteArray(12, '\0') + Le32(quint32(openDmlIndexAt)) +
+                                        Le32(quint32(openDmlIndexAt >> 32)) + Le32(0) +
+                                        Le32(quint32(sound.size() / 2)))
+                    : QByteArray();
+        const QByteArray chunks =
+            Chunk("avih", QByteArray(56, 'a')) + StreamList("vids", 40) +
+            List("strl", Chunk("strh", streamHeader) + Chunk("strf", soundFormat) + superIndex);
+        return List("hdrl", chunks);
+    };
+    QByteArray chunks;
+    QByteArray legacy;
+    QByteArray openDmlEntries;
+    constexpr qint64 FirstChunk = EncoderMovieType + 4;
+    qint64 sent = 0;
+    for (const int size : soundChunks) {
+        legacy += IndexEntry("00dc", 4 + chunks.size(), 10);
+        chunks += Chunk("00dc", QByteArray(10, 'v'));
+        legacy += IndexEntry("01wb", 4 + chunks.size(), size);
+        openDmlEntries += Le32(quint32(FirstChunk + chunks.size() + 8)) + Le32(quint32(size));
+        chunks += Chunk("01wb", sound.mid(sent, size));
+        sent += size;
+    }
+    const qint64 openDmlIndexAt = FirstChunk + chunks.size();
+    if (openDml)
+        chunks += Chunk("ix01", le16(2) + '\0' + '\1' + Le32(quint32(soundChunks.size())) +
+                                    "01wb" + QByteArray(12, '\0') + openDmlEntries);
+    const QByteArray head = header(openDmlIndexAt);
+    return Riff("AVI ", head + InfoAndJunk(head.size()) + List("movi", chunks) +
+                            Chunk("idx1", legacy));
+}
+
+// The sound a player reads through the legacy index, or through the OpenDML one.
+QByteArray SoundByIndex(const QByteArray& avi, bool openDml) {
+    QByteArray sound;
+    if (openDml) {
+        const qsizetype index = avi.indexOf("ix01");
+        for (quint32 entry = 0; entry < Le32At(avi, index + 12); ++entry)
+            sound += avi.mid(Le32At(avi, index + 32 + entry * 8),
+                             Le32At(avi, index + 36 + entry * 8) & 0x7fffffff);
+        return sound;
+    }
+    const qsizetype index = avi.indexOf("idx1");
+    for (qsizetype entry = index + 8; entry < avi.size(); entry += 16)
+        if (avi.mid(entry, 4) == "01wb")
+            sound += avi.mid(EncoderMovieType + Le32At(avi, entry + 8) + 8,
+                             Le32At(avi, entry + 12));
+    return sound;
+}
 } // namespace
 
 class TestMediaReaders : public QObject {
@@ -643,6 +712,71 @@ private slots:
             QVERIFY2(Mp4HasSoundTrack(ByteSource::FromBytes(mp4Bytes.left(length))) ==
                          (withSound && length >= movieBoxEnd),
                      qPrintable(QString::number(length)));
+    }
+
+    // Cutting the start of the sound in place leaves a whole file whose indexes read the sound
+    // without the cut bytes, and whose stream is that much shorter; a cut smaller than a chunk
+    // header takes a header's worth. Anything not laid out as the encoder lays it out is left
+    // alone.
+    void soundStartCut_data() {
+        QTest::addColumn<QList<int>>("chunks");
+        QTest::addColumn<bool>("openDml");
+        QTest::addColumn<double>("seconds");
+        // The bytes of sound cut, or -1 for a file left alone.
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<quint16>("format");
+        for (const bool openDml : {false, true}) {
+            const char* kind = openDml ? "OpenDML" : "legacy index";
+            QTest::addRow("%s: the first chunk whole", kind)
+                << QList<int>{64, 640, 640} << openDml << 0.004 << 64 << quint16(1);
+            QTest::addRow("%s: within the first chunk", kind)
+                << QList<int>{640, 640} << openDml << 0.01 << 160 << quint16(1);
+            QTest::addRow("%s: across chunks", kind)
+                << QList<int>{64, 640, 640} << openDml << 0.02 << 320 << quint16(1);
+            QTest::addRow("%s: one sample", kind)
+                << QList<int>{640, 640} << openDml << 0.000125 << 8 << quint16(1);
+        }
+        QTest::newRow("more than the sound holds")
+            << QList<int>{64, 64} << false << 1.0 << -1 << quint16(1);
+        QTest::newRow("compressed sound")
+            << QList<int>{640, 640} << false << 0.01 << -1 << quint16(0x55);
+    }
+    void soundStartCut() {
+        QFETCH(QList<int>, chunks);
+        QFETCH(bool, openDml);
+        QFETCH(double, seconds);
+        QFETCH(int, cut);
+        QFETCH(quint16, format);
+        QByteArray sound;
+        const QByteArray avi = PcmAvi(chunks, openDml, sound, format);
+        QVERIFY(IsWholeAvi(ByteSource::FromBytes(avi)));
+        QCOMPARE(SoundByIndex(avi, openDml), sound);
+        const std::optional<QList<BytesAt>> changes =
+            SoundStartCut(ByteSource::FromBytes(avi), seconds);
+        QCOMPARE(changes.has_value(), cut >= 0);
+        if (!changes)
+            return;
+        QByteArray changed = avi;
+        for (const BytesAt& change : *changes)
+            changed.replace(change.offset, change.bytes.size(), change.bytes);
+        QCOMPARE(changed.size(), avi.size());
+        QVERIFY(IsWholeAvi(ByteSource::FromBytes(changed)));
+        QCOMPARE(SoundByIndex(changed, false), sound.mid(cut));
+        if (openDml)
+            QCOMPARE(SoundByIndex(changed, true), sound.mid(cut));
+        const std::optional<double> before = AviSoundSeconds(ByteSource::FromBytes(avi));
+        const std::optional<double> after = AviSoundSeconds(ByteSource::FromBytes(changed));
+        QVERIFY(before && after);
+        QCOMPARE(*before - *after, cut / 2 / 8000.0);
+    }
+
+    // The index must find every chunk cut: one it misses leaves the file alone.
+    void soundStartCutNeedsEveryIndexEntry() {
+        QByteArray sound;
+        QByteArray avi = PcmAvi({64, 640}, false, sound);
+        const qsizetype firstSoundEntry = avi.indexOf("01wb", avi.indexOf("idx1"));
+        avi.replace(firstSoundEntry, 16, avi.mid(firstSoundEntry - 16, 16));
+        QVERIFY(!SoundStartCut(ByteSource::FromBytes(avi), 0.004));
     }
 
     void missingFileChecksFalse() {
