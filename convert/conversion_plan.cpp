@@ -203,7 +203,10 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     plan.startsApart = std::abs(gap) > StartTolerance(*picture) || framesBeforeCut;
     // Sound from before the first picture frame is cut off to keep the two in step, so the
     // AVI may hold that much less.
-    plan.soundSeconds = std::max(0.0, sound->seconds + std::min(gap, 0.0));
+    // Read whole, the sound keeps the parts its edits leave out.
+    const double soundLength =
+        plan.wholeMedia ? sound->sampleSeconds * double(sound->samples) : sound->seconds;
+    plan.soundSeconds = std::max(0.0, soundLength + std::min(gap, 0.0));
     if (canDecodeSound && (plan.startsApart || !EncoderReadsSound(sound->sampleEntry))) {
         plan.decodeSound = true;
         // Read whole, the sound's own times start where its first edit shows its media.

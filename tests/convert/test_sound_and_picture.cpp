@@ -2,6 +2,8 @@
 // ffmpeg as web downloads, edited clips and old phones make them, converted by the window's
 // batch and by the command line with the real encoder: the AVI keeps every picture, decodes
 // cleanly and keeps its sound in step, or the file is told under the heading that says why.
+#include "convert/avi_file.h"
+#include "convert/byte_source.h"
 #include "convert/conversion_plan.h"
 #include "support/batch_fixture.h"
 #include "support/command_line_run.h"
@@ -551,6 +553,17 @@ private slots:
                 : QStringLiteral("ok %1 -> %2 (%3)|1 converted, 0 failed").arg(path, avi, note));
         QCOMPARE(DecodeErrors(avi), QByteArray());
         QCOMPARE(VideoFrames(avi), VideoPackets(reference));
+        // The sound the AVI is checked against, lest it come out much shorter, is the whole.
+        std::optional<double> sound;
+        QVERIFY(CheckFileBytes(avi, [&sound](const ByteSource& file) {
+            sound = AviSoundSeconds(file);
+            return true;
+        }));
+        QVERIFY(sound);
+        const double expected = PlanFor(path, true).soundSeconds;
+        QVERIFY2(
+            std::abs(*sound - expected) <= 0.1,
+            qPrintable(QStringLiteral("%1 s of sound, %2 s expected").arg(*sound).arg(expected)));
         const QList<double> flashes = FlashTimes(avi);
         const QList<double> uncutFlashes = FlashTimes(reference);
         QCOMPARE(flashes.size(), uncutFlashes.size());
