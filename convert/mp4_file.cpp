@@ -373,7 +373,7 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
     double emptyBefore = 0;
     double edited = 0;
     std::optional<qint64> firstMediaTime;
-    // Where the media that the edit before ends, in seconds of the media.
+    // Where the media shown by the edit before ends, in seconds of the media.
     std::optional<double> mediaEnd;
     for (const Edit& edit : edits) {
         const double length = movieScale > 0 ? double(edit.duration) / movieScale : 0;
