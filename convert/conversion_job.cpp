@@ -36,7 +36,8 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
         m_frames = FramesFileIn(m_partialFolder);
         command.frames = m_frames;
         command.frameCopier = settings.soundDecoder;
-        command.frameCopierArguments = FrameCopyArguments(m_source, m_frames, m_plan.frameRate);
+        command.frameCopierArguments =
+            FrameCopyArguments(m_source, m_frames, m_plan.frameRate, m_plan.wholeMedia);
     }
     command.output = m_output;
     command.partialFolder = m_partialFolder;
@@ -61,7 +62,8 @@ ConversionJob::start(const JobSettings& settings, JobServer& server, std::functi
         m_sound = SoundFileIn(m_partialFolder);
         command.sound = m_sound;
         command.decoder = settings.soundDecoder;
-        command.decoderArguments = SoundDecoderArguments(m_source, m_sound, m_plan.soundShift);
+        command.decoderArguments =
+            SoundDecoderArguments(m_source, m_sound, m_plan.soundShift, m_plan.wholeMedia);
         command.encoderArguments = PlannedEncoderArguments(
             encoderSource, encoderPartial, m_plan, SoundFileIn(encoderFolder), encoderFrames);
     }

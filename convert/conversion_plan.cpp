@@ -190,6 +190,10 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
                                              "frame rate drops: its pictures are stored out of "
                                              "order"));
     }
+    plan.wholeMedia = picture->skipsMedia || (sound && sound->skipsMedia);
+    if (plan.wholeMedia)
+        plan.notes.append(
+            QStringLiteral("plays the parts its edit list cuts out: an AVI keeps no edit list"));
     if (!sound)
         return plan;
     plan.hasSound = true;
@@ -201,14 +205,21 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     // A cut that does not begin on a key frame keeps the frames from the key frame on, before
     // the first shown one. The encoder copies them all, but reads the sound only from the
     // first shown frame on, and drops frames to catch up with it.
-    const bool framesBeforeCut = picture->firstSampleTime < -StartTolerance(*picture);
+    // Read whole, the picture keeps them with their sound.
+    const bool framesBeforeCut =
+        !plan.wholeMedia && picture->firstSampleTime < -StartTolerance(*picture);
     plan.startsApart = std::abs(gap) > StartTolerance(*picture) || framesBeforeCut;
     // Sound from before the first picture frame is cut off to keep the two in step, so the
     // AVI may hold that much less.
-    plan.soundSeconds = std::max(0.0, sound->seconds + std::min(gap, 0.0));
+    // Read whole, the sound keeps the parts its edits leave out.
+    const double soundLength =
+        plan.wholeMedia ? sound->sampleSeconds * double(sound->samples) : sound->seconds;
+    plan.soundSeconds = std::max(0.0, soundLength + std::min(gap, 0.0));
     if (canDecodeSound && (plan.startsApart || !EncoderReadsSound(sound->sampleEntry))) {
         plan.decodeSound = true;
-        plan.soundShift = -picture->firstSampleTime;
+        // Read whole, the sound's own times start where its first edit shows its media.
+        plan.soundShift = plan.wholeMedia ? sound->firstSampleTime - picture->firstSampleTime
+                                          : -picture->firstSampleTime;
     }
     plan.keepEveryFrame = !plan.startsApart && EncoderDropsFirstFrame(sound->sampleEntry);
     if (!plan.startsApart && EncoderReadsSound(sound->sampleEntry)) {
@@ -269,6 +280,10 @@ QStringList PlannedEncoderArguments(const QString& source, const QString& output
     }
     if (!plan.videoTag.isEmpty())
         options << QStringLiteral("-ffourcc") << plan.videoTag;
+    if (plan.wholeMedia)
+        // The source's reader, whether it reads the picture or only the sound, leaves the edit
+        // lists aside.
+        options << QStringLiteral("-lavfdopts") << QStringLiteral("o=ignore_editlist=1");
     return EncoderArguments(framesFile.isEmpty() ? source : framesFile, output, options);
 }
 

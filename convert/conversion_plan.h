@@ -54,6 +54,10 @@ struct ConversionPlan {
     bool unevenFrames = false;
     // The source has a sound track.
     bool hasSound = false;
+    // A track's edit list cuts a part out between two of its edits. The encoder would play some
+    // of that part, and the picture and its sound out of step: every track is read whole
+    // instead, as if it had no edit list, each from the time its first edit shows it.
+    bool wholeMedia = false;
     // The tag the encoder gives the picture stream in place of the one it would copy; empty to
     // keep that one.
     QString videoTag;

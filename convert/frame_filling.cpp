@@ -5,19 +5,24 @@
 
 #include <QFileInfo>
 
-QStringList FrameCopyArguments(const QString& source, const QString& frames, const QString& rate) {
-    return {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-            QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
-            DecoderFileName(source), QStringLiteral("-map"), QStringLiteral("0:v:0"),
-            QStringLiteral("-c:v"), QStringLiteral("copy"),
-            // The AVI writer puts each frame at its time in frames of this rate, and an empty
-            // one in every frame between.
-            QStringLiteral("-r"), rate,
-            // The AVI starts with the first frame, however late or early the source shows it,
-            // as the encoder starts it when it reads the source itself: the sound is lined up
-            // with that.
-            QStringLiteral("-avoid_negative_ts"), QStringLiteral("make_zero"), QStringLiteral("-f"),
-            QStringLiteral("avi"), DecoderFileName(frames)};
+QStringList FrameCopyArguments(const QString& source, const QString& frames, const QString& rate,
+                               bool wholeMedia) {
+    QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                             QStringLiteral("-loglevel"), QStringLiteral("error"),
+                             QStringLiteral("-y")};
+    if (wholeMedia)
+        arguments << QStringLiteral("-ignore_editlist") << QStringLiteral("1");
+    return arguments +
+           QStringList{QStringLiteral("-i"), DecoderFileName(source), QStringLiteral("-map"),
+                       QStringLiteral("0:v:0"), QStringLiteral("-c:v"), QStringLiteral("copy"),
+                       // The AVI writer puts each frame at its time in frames of this rate, and an
+                       // empty one in every frame between.
+                       QStringLiteral("-r"), rate,
+                       // The AVI starts with the first frame, however late or early the source
+                       // shows it, as the encoder starts it when it reads the source itself: the
+                       // sound is lined up with that.
+                       QStringLiteral("-avoid_negative_ts"), QStringLiteral("make_zero"),
+                       QStringLiteral("-f"), QStringLiteral("avi"), DecoderFileName(frames)};
 }
 
 QString FramesFileIn(const QString& partialFolder) {

@@ -11,8 +11,10 @@
 // players show as repeats of the last one. The encoder alone would play them one after another.
 
 // The copier's arguments: the source's first picture track, its frames copied unchanged, into
-// the AVI at frames, which plays rate frames a second ("25/1").
-QStringList FrameCopyArguments(const QString& source, const QString& frames, const QString& rate);
+// the AVI at frames, which plays rate frames a second ("25/1"). With wholeMedia, every frame of
+// its media is copied, its edit list left aside.
+QStringList FrameCopyArguments(const QString& source, const QString& frames, const QString& rate,
+                               bool wholeMedia = false);
 
 // Where the picture is copied to, in the job's partial folder.
 QString FramesFileIn(const QString& partialFolder);

@@ -397,6 +397,8 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
     double emptyBefore = 0;
     double edited = 0;
     std::optional<qint64> firstMediaTime;
+    // Where the media shown by the edit before ends, in seconds of the media.
+    std::optional<double> mediaEnd;
     for (const Edit& edit : edits) {
         const double length = movieScale > 0 ? double(edit.duration) / movieScale : 0;
         if (edit.mediaTime < 0) {
@@ -407,6 +409,11 @@ Mp4Track ReadTrack(const QByteArray& movie, const Box& track, quint32 movieScale
         if (!firstMediaTime)
             firstMediaTime = edit.mediaTime;
         edited += length;
+        // Edit lengths are rounded to the movie's time units.
+        const double start = double(edit.mediaTime) / scale;
+        if (mediaEnd && movieScale > 0 && std::abs(start - *mediaEnd) > 1.0 / movieScale)
+            read.skipsMedia = true;
+        mediaEnd = start + length;
     }
     read.firstSampleTime =
         emptyBefore + (double(firstOffset) - double(firstMediaTime.value_or(0))) / scale;

@@ -19,6 +19,9 @@ struct Mp4Track {
     // How long the track plays, in seconds: its edits' length when it has any, else its media's
     // length; 0 when neither is known (as in a fragmented file).
     double seconds = 0;
+    // True when its edit list leaves part of its media out between two of its edits, or plays
+    // a part again: a part cut out of the middle, which players skip.
+    bool skipsMedia = false;
     // How long one sample lasts on average, in seconds; 0 when the sample table is empty.
     double sampleSeconds = 0;
     // For sound: how many channels its sample description names, from the codec's own

@@ -17,18 +17,24 @@ QString FindSoundDecoder(const QString& encoder) {
     return beside.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("ffmpeg")) : beside;
 }
 
-QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift) {
-    return {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-            QStringLiteral("error"), QStringLiteral("-y"),
-            // Times as the source gives them, so that the shift alone sets where sound starts.
-            QStringLiteral("-copyts"), QStringLiteral("-itsoffset"), QString::number(shift, 'f', 6),
-            QStringLiteral("-i"), DecoderFileName(source), QStringLiteral("-map"),
-            QStringLiteral("0:a:0"), QStringLiteral("-af"),
-            QStringLiteral("aresample=async=1:first_pts=0"), QStringLiteral("-c:a"),
-            QStringLiteral("pcm_s16le"), QStringLiteral("-f"), QStringLiteral("wav"),
-            // Written to a pipe, the header would otherwise go alone, ahead of the samples, and
-            // the encoder, finding too little to make out the sound by, goes on without it.
-            QStringLiteral("-flush_packets"), QStringLiteral("0"), DecoderFileName(sound)};
+QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift,
+                                  bool wholeMedia) {
+    QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                             QStringLiteral("-loglevel"), QStringLiteral("error"),
+                             QStringLiteral("-y")};
+    if (wholeMedia)
+        arguments << QStringLiteral("-ignore_editlist") << QStringLiteral("1");
+    return arguments +
+           QStringList{
+               // Times as the source gives them, so that the shift alone sets where sound starts.
+               QStringLiteral("-copyts"), QStringLiteral("-itsoffset"),
+               QString::number(shift, 'f', 6), QStringLiteral("-i"), DecoderFileName(source),
+               QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-af"),
+               QStringLiteral("aresample=async=1:first_pts=0"), QStringLiteral("-c:a"),
+               QStringLiteral("pcm_s16le"), QStringLiteral("-f"), QStringLiteral("wav"),
+               // Written to a pipe, the header would otherwise go alone, ahead of the samples, and
+               // the encoder, finding too little to make out the sound by, goes on without it.
+               QStringLiteral("-flush_packets"), QStringLiteral("0"), DecoderFileName(sound)};
 }
 
 QString SoundFileIn(const QString& partialFolder) {

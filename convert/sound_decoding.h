@@ -18,7 +18,10 @@ QString FindSoundDecoder(const QString& encoder);
 
 // The sound decoder's arguments: the source's first sound track, shifted by shift seconds and
 // padded with silence or cut so that it starts at time 0, as a 16-bit PCM WAV file at sound.
-QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift);
+// With wholeMedia, all of its media is decoded, its edit list left aside, and the shift applies
+// to the media's own times.
+QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift,
+                                  bool wholeMedia = false);
 
 // Where the sound is decoded to, in the job's partial folder.
 QString SoundFileIn(const QString& partialFolder);

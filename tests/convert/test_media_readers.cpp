@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QByteArray Le32(quint32 value) {
@@ -609,6 +610,57 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, sound);
         QCOMPARE(Mp4HasSoundTrack(ByteSource::FromBytes(bytes)), sound);
+    }
+
+    // A sound track's edit list tells where it starts, how long it plays, and whether it cuts a
+    // part of its media out between two edits, which players skip (lengths in thousandths of a
+    // second, the movie's units; media times in 48,000ths, the sound's).
+    void editsInMp4_data() {
+        QTest::addColumn<QList<qint64>>("edits"); // length, media time, length, media time...
+        QTest::addColumn<double>("firstSampleTime");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("skipsMedia");
+        const double priming = -1024.0 / 48000;
+        QTest::newRow("one edit") << QList<qint64>{8000, 1024} << priming << 8.0 << false;
+        QTest::newRow("a part cut out")
+            << QList<qint64>{2000, 1024, 4000, 1024 + 4 * 48000} << priming << 6.0 << true;
+        QTest::newRow("edits one after another")
+            << QList<qint64>{2000, 1024, 6000, 1024 + 2 * 48000} << priming << 8.0 << false;
+        // The first edit lasts 1.0005 seconds, rounded to 1.001.
+        QTest::newRow("rounded lengths")
+            << QList<qint64>{1001, 0, 7000, 48024} << 0.0 << 8.001 << false;
+        QTest::newRow("empty edit first") << QList<qint64>{500, -1, 8000, 0} << 0.5 << 8.0 << false;
+        QTest::newRow("a pause between")
+            << QList<qint64>{2000, 0, 1000, -1, 6000, 96000} << 0.0 << 8.0 << false;
+        QTest::newRow("a part played again")
+            << QList<qint64>{2000, 0, 2000, 48000} << 0.0 << 4.0 << true;
+    }
+    void editsInMp4() {
+        QFETCH(QList<qint64>, edits);
+        QFETCH(double, firstSampleTime);
+        QFETCH(double, seconds);
+        QFETCH(bool, skipsMedia);
+        const auto timeScale = [](quint32 scale, quint32 duration) {
+            return Be32(0) + Be32(0) + Be32(0) + Be32(scale) + Be32(duration);
+        };
+        QByteArray entries = Be32(0) + Be32(quint32(edits.size() / 2));
+        for (qsizetype i = 0; i + 1 < edits.size(); i += 2)
+            entries += Be32(quint32(edits[i])) + Be32(quint32(edits[i + 1])) + Be32(0x10000);
+        const QByteArray hdlr = Box("hdlr", QByteArray(8, '\0') + "soun" + QByteArray(13, '\0'));
+        const QByteArray track =
+            Box("trak", Box("tkhd", QByteArray(84, '\0')) + Box("edts", Box("elst", entries)) +
+                            Box("mdia", Box("mdhd", timeScale(48000, 8 * 48000)) + hdlr));
+        const std::optional<Mp4Movie> movie = ReadMp4Movie(ByteSource::FromBytes(
+            Box("ftyp", "isom\0\0\0\0isom") + Box("mdat", QByteArray(500, 'm')) +
+            Box("moov", Box("mvhd", timeScale(1000, 8000)) + track)));
+        QVERIFY(movie && movie->tracks.size() == 1);
+        const Mp4Track& sound = movie->tracks.front();
+        QCOMPARE(sound.handler, QByteArray("soun"));
+        QVERIFY2(std::abs(sound.firstSampleTime - firstSampleTime) < 1e-9,
+                 qPrintable(QString::number(sound.firstSampleTime)));
+        QVERIFY2(std::abs(sound.seconds - seconds) < 1e-9,
+                 qPrintable(QString::number(sound.seconds)));
+        QCOMPARE(sound.skipsMedia, skipsMedia);
     }
 
     // No reader asks for more bytes than the file holds, whatever its size fields claim: the

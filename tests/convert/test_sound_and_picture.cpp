@@ -2,6 +2,8 @@
 // ffmpeg as web downloads, edited clips and old phones make them, converted by the window's
 // batch and by the command line with the real encoder: the AVI keeps every picture, decodes
 // cleanly and keeps its sound in step, or the file is told under the heading that says why.
+#include "convert/avi_file.h"
+#include "convert/byte_source.h"
 #include "convert/conversion_plan.h"
 #include "support/batch_fixture.h"
 #include "support/command_line_run.h"
@@ -14,6 +16,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <cmath>
+#include <optional>
 
 namespace {
 // Every source shows 25 pictures a second for 4 seconds, with a tone from 2 seconds on.
@@ -121,6 +124,36 @@ QStringList UnevenFramesSource(const QStringList& sound, int bFrames = 0) {
                        QStringLiteral("-map"),
                        QStringLiteral("[a]")} +
            frames + sound;
+}
+
+// Eight seconds at 25 pictures a second, with a white flash on black and a 1 kHz tone burst
+// together at 1, 5 and 7 seconds, a key frame every second and no B-frames; the given sound
+// options.
+QStringList FlashesEverySoOftenSource(const QStringList& sound) {
+    return QStringList{
+               QStringLiteral("-f"),
+               QStringLiteral("lavfi"),
+               QStringLiteral("-i"),
+               QStringLiteral("color=c=black:size=64x48:rate=25:duration=8"),
+               QStringLiteral("-f"),
+               QStringLiteral("lavfi"),
+               QStringLiteral("-i"),
+               QStringLiteral("sine=frequency=1000:sample_rate=48000:duration=8"),
+               QStringLiteral("-filter_complex"),
+               QStringLiteral("[0:v]drawbox=c=white:t=fill:enable='between(t,1,1.03)+"
+                              "between(t,5,5.03)+between(t,7,7.03)'[v];[1:a]volume=enable='not("
+                              "between(t,1,1.1)+between(t,5,5.1)+between(t,7,7.1))':volume=0[a]"),
+               QStringLiteral("-map"),
+               QStringLiteral("[v]"),
+               QStringLiteral("-map"),
+               QStringLiteral("[a]"),
+               QStringLiteral("-c:v"),
+               QStringLiteral("libx264"),
+               QStringLiteral("-g"),
+               QStringLiteral("25"),
+               QStringLiteral("-bf"),
+               QStringLiteral("0")} +
+           sound;
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -306,6 +339,18 @@ private slots:
                     {QStringLiteral("-i"), source("uneven-frames.mp4"), QStringLiteral("-map"),
                      QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:a")}) +
             QStringList{source("uneven-frames-late-picture.mp4")}));
+        // Edited by cutting 2 to 4 seconds out of the middle, and 3 to 4 of the uneven frames;
+        // the uncut files are what the AVIs, which keep every part, must play like.
+        for (const char* codec : {"aac", "libopus"}) {
+            const QString uncut = source("uncut-") + QLatin1String(codec) + QStringLiteral(".mp4");
+            QVERIFY(RunFfmpeg(
+                FlashesEverySoOftenSource({QStringLiteral("-c:a"), QLatin1String(codec)}) +
+                QStringList{uncut}));
+            QVERIFY(CutOutOfTheMiddle(
+                uncut, source("cut-out-") + QLatin1String(codec) + QStringLiteral(".mp4"), 2, 4));
+        }
+        QVERIFY(CutOutOfTheMiddle(source("uneven-frames.mp4"), source("uneven-frames-cut-out.mp4"),
+                                  3, 4));
         // Named as the job's own copy of its frames once was.
         QVERIFY(QFile::copy(source("uneven-frames.mp4"), source("frames.mp4")));
         QVERIFY(m_noDecoder.isValid());
@@ -319,20 +364,26 @@ private slots:
         QTest::addColumn<bool>("startsApart");
         QTest::addColumn<bool>("decodeSound");
         QTest::addColumn<QString>("videoTag");
-        QTest::newRow("plain") << "plain.mp4" << true << false << false << "";
-        QTest::newRow("damaged sound") << "damaged-sound.mp4" << true << false << false << "";
-        QTest::newRow("opus") << "opus.mp4" << true << false << true << "";
-        QTest::newRow("late sound") << "late-sound.mp4" << true << true << true << "";
-        QTest::newRow("late picture") << "late-picture.mp4" << true << true << true << "";
-        QTest::newRow("edit list") << "edited.mp4" << true << true << true << "";
+        // Every track is read whole, its edit list left aside.
+        QTest::addColumn<bool>("wholeMedia");
+        QTest::newRow("plain") << "plain.mp4" << true << false << false << "" << false;
+        QTest::newRow("damaged sound")
+            << "damaged-sound.mp4" << true << false << false << "" << false;
+        QTest::newRow("opus") << "opus.mp4" << true << false << true << "" << false;
+        QTest::newRow("late sound") << "late-sound.mp4" << true << true << true << "" << false;
+        QTest::newRow("late picture") << "late-picture.mp4" << true << true << true << "" << false;
+        QTest::newRow("edit list") << "edited.mp4" << true << true << true << "" << false;
         QTest::newRow("cut after key frame")
-            << "cut-after-key-frame.mp4" << true << true << true << "";
-        QTest::newRow("phone") << "phone.3gp" << true << false << false << "H263";
-        QTest::newRow("sound only") << "sound-only.mp4" << false << false << false << "";
-        QTest::newRow("ALAC") << "alac.mp4" << true << false << false << "";
-        QTest::newRow("FLAC") << "flac.mp4" << true << false << false << "";
-        QTest::newRow("HEVC") << "hevc.mp4" << true << false << false << "hvc1";
-        QTest::newRow("rotated") << "rotated.mp4" << true << false << false << "";
+            << "cut-after-key-frame.mp4" << true << true << true << "" << false;
+        QTest::newRow("phone") << "phone.3gp" << true << false << false << "H263" << false;
+        QTest::newRow("sound only") << "sound-only.mp4" << false << false << false << "" << false;
+        QTest::newRow("ALAC") << "alac.mp4" << true << false << false << "" << false;
+        QTest::newRow("FLAC") << "flac.mp4" << true << false << false << "" << false;
+        QTest::newRow("HEVC") << "hevc.mp4" << true << false << false << "hvc1" << false;
+        QTest::newRow("rotated") << "rotated.mp4" << true << false << false << "" << false;
+        QTest::newRow("part cut out") << "cut-out-aac.mp4" << true << false << false << "" << true;
+        QTest::newRow("part cut out, Opus")
+            << "cut-out-libopus.mp4" << true << false << true << "" << true;
     }
     void plansFromTheBoxes() {
         QFETCH(QString, name);
@@ -340,14 +391,16 @@ private slots:
         QFETCH(bool, startsApart);
         QFETCH(bool, decodeSound);
         QFETCH(QString, videoTag);
+        QFETCH(bool, wholeMedia);
         const QString path = m_sources.filePath(name);
         const ConversionPlan plan = PlanFor(path, true);
+        QCOMPARE(plan.wholeMedia, wholeMedia);
         QCOMPARE(plan.hasPicture, hasPicture);
         QCOMPARE(plan.startsApart, startsApart);
         QCOMPARE(plan.decodeSound, decodeSound);
         QCOMPARE(plan.videoTag, videoTag);
         QVERIFY(!PlanFor(path, false).decodeSound);
-        if (!decodeSound && videoTag.isEmpty() && !plan.keepEveryFrame)
+        if (!decodeSound && videoTag.isEmpty() && !plan.keepEveryFrame && !wholeMedia)
             QCOMPARE(PlannedEncoderArguments(path, QStringLiteral("/o/x.avi"), plan),
                      EncoderArguments(path, QStringLiteral("/o/x.avi")));
     }
@@ -446,6 +499,87 @@ private slots:
                      qPrintable(QStringLiteral("tone at %1 s, flash at %2 s")
                                     .arg(tones[burst])
                                     .arg(flashes[burst])));
+    }
+
+    // A source whose edit list cuts a part out of the middle plays that part too, since an AVI
+    // keeps no edit list, and that is told; its sound stays in step with its picture all
+    // through, as in the uncut file, whether ffmpeg decodes the sound or copies the frames, or is
+    // not there and the encoder converts alone.
+    void cutOutPartsPlayInStep_data() {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("uncut");
+        QTest::addColumn<bool>("decoder");
+        for (const auto& [engine, label] : {std::pair{Engine::Window, "window"},
+                                            std::pair{Engine::CommandLine, "command line"}}) {
+            QTest::addRow("%s: AAC", label) << int(engine) << QStringLiteral("cut-out-aac.mp4")
+                                            << QStringLiteral("uncut-aac.mp4") << true;
+            QTest::addRow("%s: AAC, without ffmpeg", label)
+                << int(engine) << QStringLiteral("cut-out-aac.mp4")
+                << QStringLiteral("uncut-aac.mp4") << false;
+            QTest::addRow("%s: Opus, decoded", label)
+                << int(engine) << QStringLiteral("cut-out-libopus.mp4")
+                << QStringLiteral("uncut-libopus.mp4") << true;
+            QTest::addRow("%s: uneven frames, copied", label)
+                << int(engine) << QStringLiteral("uneven-frames-cut-out.mp4")
+                << QStringLiteral("uneven-frames.mp4") << true;
+        }
+    }
+    void cutOutPartsPlayInStep() {
+        QFETCH(int, engine);
+        QFETCH(QString, name);
+        QFETCH(QString, uncut);
+        QFETCH(bool, decoder);
+        const QString path = m_sources.filePath(name);
+        const QString reference = m_sources.filePath(uncut);
+        QTemporaryDir out;
+        const QString avi =
+            out.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".avi"));
+        QString result;
+        {
+            std::optional<SearchPath> withoutDecoder;
+            if (!decoder)
+                withoutDecoder.emplace(m_noDecoder.path());
+            result = ConvertAlone(Engine(engine), path, out.path());
+        }
+        const QString note =
+            QStringLiteral("plays the parts its edit list cuts out: an AVI keeps no edit list");
+        QCOMPARE(
+            result,
+            Engine(engine) == Engine::Window
+                ? QStringLiteral("Done.\n\nconverted, but an AVI cannot hold all "
+                                 "of it:\n%1: %2")
+                      .arg(path, note)
+                : QStringLiteral("ok %1 -> %2 (%3)|1 converted, 0 failed").arg(path, avi, note));
+        QCOMPARE(DecodeErrors(avi), QByteArray());
+        QCOMPARE(VideoFrames(avi), VideoPackets(reference));
+        // The sound the AVI is checked against, lest it come out much shorter, is the whole.
+        std::optional<double> sound;
+        QVERIFY(CheckFileBytes(avi, [&sound](const ByteSource& file) {
+            sound = AviSoundSeconds(file);
+            return true;
+        }));
+        QVERIFY(sound);
+        const double expected = PlanFor(path, true).soundSeconds;
+        QVERIFY2(
+            std::abs(*sound - expected) <= 0.1,
+            qPrintable(QStringLiteral("%1 s of sound, %2 s expected").arg(*sound).arg(expected)));
+        const QList<double> flashes = FlashTimes(avi);
+        const QList<double> uncutFlashes = FlashTimes(reference);
+        QCOMPARE(flashes.size(), uncutFlashes.size());
+        const QList<double> tones = ToneStarts(avi);
+        const QList<double> uncutTones = ToneStarts(reference);
+        QVERIFY(tones.size() >= flashes.size() && uncutTones.size() >= flashes.size());
+        for (qsizetype burst = 0; burst < flashes.size(); ++burst) {
+            QVERIFY2(std::abs(flashes[burst] - uncutFlashes[burst]) <= 0.001,
+                     qPrintable(QStringLiteral("flash at %1 s, uncut at %2 s")
+                                    .arg(flashes[burst])
+                                    .arg(uncutFlashes[burst])));
+            QVERIFY2(std::abs(tones[burst] - uncutTones[burst]) <= FrameSeconds,
+                     qPrintable(QStringLiteral("tone at %1 s, uncut at %2 s")
+                                    .arg(tones[burst])
+                                    .arg(uncutTones[burst])));
+        }
     }
 
     void avisPlayLikeTheirSources_data() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cctype>
 
 namespace {
@@ -233,4 +234,84 @@ QList<double> ToneStarts(const QString& path) {
         starts.append(rest.left(to).toDouble());
     }
     return starts;
+}
+
+namespace {
+quint32 Be32At(const QByteArray& bytes, qsizetype at) {
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+void AddToBe32(QByteArray& bytes, qsizetype at, qint64 added) {
+    qToBigEndian<quint32>(quint32(Be32At(bytes, at) + added), bytes.data() + at);
+}
+
+// Where the first box of the given type among the boxes of bytes[from, to) starts; -1 when
+// there is none.
+qsizetype ChildBox(const QByteArray& bytes, qsizetype from, qsizetype to, const char* type) {
+    for (qsizetype at = from; at + 8 <= to;) {
+        const quint32 size = Be32At(bytes, at);
+        if (size < 8)
+            return -1;
+        if (bytes.mid(at + 4, 4) == type)
+            return at;
+        at += size;
+    }
+    return -1;
+}
+
+qsizetype ChildBox(const QByteArray& bytes, qsizetype parent, const char* type) {
+    return parent < 0 ? -1 : ChildBox(bytes, parent + 8, parent + Be32At(bytes, parent), type);
+}
+} // namespace
+
+bool CutOutOfTheMiddle(const QString& source, const QString& copy, double from, double to) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    const qsizetype movie = ChildBox(bytes, 0, bytes.size(), "moov");
+    const qsizetype header = ChildBox(bytes, movie, "mvhd");
+    if (movie < 0 || movie + Be32At(bytes, movie) != bytes.size() || header < 0 ||
+        bytes[header + 8] != 0)
+        return false;
+    const quint32 movieScale = Be32At(bytes, header + 20);
+    const qint64 cut = qRound64((to - from) * movieScale);
+    AddToBe32(bytes, header + 24, -cut);
+    const quint32 length = Be32At(bytes, header + 24);
+    QList<qsizetype> tracks;
+    for (qsizetype at = ChildBox(bytes, movie, "trak"); at >= 0;
+         at = ChildBox(bytes, at + Be32At(bytes, at), movie + Be32At(bytes, movie), "trak"))
+        tracks.append(at);
+    // From the last track on, so that growing one moves none still to be changed.
+    for (auto track = tracks.crbegin(); track != tracks.crend(); ++track) {
+        const qsizetype trackHeader = ChildBox(bytes, *track, "tkhd");
+        const qsizetype mediaHeader = ChildBox(bytes, ChildBox(bytes, *track, "mdia"), "mdhd");
+        const qsizetype edits = ChildBox(bytes, *track, "edts");
+        const qsizetype list = ChildBox(bytes, edits, "elst");
+        if (trackHeader < 0 || bytes[trackHeader + 8] != 0 || mediaHeader < 0 ||
+            bytes[mediaHeader + 8] != 0 || list < 0 || bytes[list + 8] != 0 ||
+            Be32At(bytes, list + 12) != 1)
+            return false;
+        qToBigEndian<quint32>(length, bytes.data() + trackHeader + 28);
+        const quint32 mediaScale = Be32At(bytes, mediaHeader + 20);
+        // An edit: its length in the movie's time units, where it starts in the media's, and
+        // its rate.
+        const qint32 start = qint32(Be32At(bytes, list + 20));
+        const quint32 rate = Be32At(bytes, list + 24);
+        const quint32 before = quint32(qRound64(from * movieScale));
+        QByteArray entries(24, '\0');
+        qToBigEndian<quint32>(before, entries.data());
+        qToBigEndian<qint32>(start, entries.data() + 4);
+        qToBigEndian<quint32>(rate, entries.data() + 8);
+        qToBigEndian<quint32>(length - before, entries.data() + 12);
+        qToBigEndian<qint32>(start + qint32(qRound64(to * mediaScale)), entries.data() + 16);
+        qToBigEndian<quint32>(rate, entries.data() + 20);
+        bytes.replace(list + 16, 12, entries);
+        qToBigEndian<quint32>(2, bytes.data() + list + 12);
+        for (const qsizetype box : {list, edits, *track})
+            AddToBe32(bytes, box, 12);
+    }
+    AddToBe32(bytes, movie, 12 * tracks.size());
+    QFile out(copy);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
 }

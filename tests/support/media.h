@@ -62,3 +62,9 @@ QList<double> FlashTimes(const QString& path);
 // The times at which a silence of a file's first sound stream ends, in seconds: each tone
 // burst's start.
 QList<double> ToneStarts(const QString& path);
+
+// Writes to copy the MP4 at source, whose movie box must end the file as ffmpeg writes it, with
+// each track's single edit replaced by two that leave out its media from `from` to `to` seconds:
+// a part cut out of the middle, as editors cut it without rewriting the media. False when the
+// file is not of that shape.
+bool CutOutOfTheMiddle(const QString& source, const QString& copy, double from, double to);
