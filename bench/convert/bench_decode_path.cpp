@@ -102,13 +102,21 @@ int main(int argc, char* argv[]) {
         [&] {
             return Run(QStringLiteral(REEL_PROGRAM_DIR "/mencoder"), EncoderArguments(aac, avi));
         });
+    const auto remuxUneven = [&] {
+        return Ffmpeg(
+            {QStringLiteral("-i"), uneven, QStringLiteral("-c"), QStringLiteral("copy"), avi});
+    };
     const Paired unevenFrames = RunPaired(
-        Runs, out, [&] { return Program(uneven, out); },
+        Runs, out, [&] { return Program(uneven, out); }, remuxUneven);
+    // The encoder's own run on that clip, which every form of the path includes: how near the
+    // target the path can come.
+    const Paired unevenFloor = RunPaired(
+        Runs, out,
         [&] {
-            return Ffmpeg(
-                {QStringLiteral("-i"), uneven, QStringLiteral("-c"), QStringLiteral("copy"), avi});
-        });
-    if (decoded.failed || plain.failed || unevenFrames.failed) {
+            return Run(QStringLiteral(REEL_PROGRAM_DIR "/mencoder"), EncoderArguments(uneven, avi));
+        },
+        remuxUneven);
+    if (decoded.failed || plain.failed || unevenFrames.failed || unevenFloor.failed) {
         std::printf("a conversion failed; nothing measured.\n");
         return 1;
     }
@@ -116,5 +124,9 @@ int main(int argc, char* argv[]) {
     Print("sound decoded (Opus)", decoded, "the ffmpeg remux", 1.2);
     Print("encoder alone (AAC)", plain, "bare mencoder", 1.05);
     Print("uneven frames copied first (AAC)", unevenFrames, "the ffmpeg remux", 1.3);
+    std::printf(
+        "  bare mencoder on that clip, which the path includes: %.0f ms against the ffmpeg remux "
+        "%.0f ms: %.3f x\n",
+        unevenFloor.measured, unevenFloor.against, unevenFloor.ratio);
     return 0;
 }
