@@ -102,9 +102,11 @@ int main(int argc, char* argv[]) {
         [&] {
             return Run(QStringLiteral(REEL_PROGRAM_DIR "/mencoder"), EncoderArguments(aac, avi));
         });
+    // The same remux as for the decoded sound: an AVI of the picture as it is and the sound as
+    // PCM, as the program writes it.
     const auto remuxUneven = [&] {
-        return Ffmpeg(
-            {QStringLiteral("-i"), uneven, QStringLiteral("-c"), QStringLiteral("copy"), avi});
+        return Ffmpeg({QStringLiteral("-i"), uneven, QStringLiteral("-c:v"), QStringLiteral("copy"),
+                       QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), avi});
     };
     const Paired unevenFrames = RunPaired(
         Runs, out, [&] { return Program(uneven, out); }, remuxUneven);
