@@ -427,11 +427,11 @@ std::optional<QList<qint64>> LegacyEntriesOf(const ByteSource& file, const Chunk
         return std::nullopt;
     // As IndexWithinMovie reads it: counted from the movie list's type, or the file's start.
     const qint64 base = LittleEndian32(firstEntry, 8) > movie.dataStart ? 0 : movie.dataStart;
-    const std::optional<QList<qint64>> entries = EntriesOf(
-        file, index.dataStart, index.size / IndexEntrySize, IndexEntrySize, cut,
-        [base](const QByteArray& block, qint64 entry) {
-            return base + LittleEndian32(block, entry + 8);
-        });
+    const std::optional<QList<qint64>> entries =
+        EntriesOf(file, index.dataStart, index.size / IndexEntrySize, IndexEntrySize, cut,
+                  [base](const QByteArray& block, qint64 entry) {
+                      return base + LittleEndian32(block, entry + 8);
+                  });
     if (!entries)
         return std::nullopt;
     QList<qint64> fields;
@@ -451,17 +451,19 @@ OpenDmlEntriesOf(const ByteSource& file, const SoundStream& stream, const QList<
     const QByteArray super = ReadWithin(file, stream.superIndexAt, 40);
     if (super.size() < 40 || LittleEndian32(super, 4) == 0)
         return std::nullopt;
-    const qint64 indexAt = qint64(LittleEndian32(super, 24)) | (qint64(LittleEndian32(super, 28)) << 32);
+    const qint64 indexAt =
+        qint64(LittleEndian32(super, 24)) | (qint64(LittleEndian32(super, 28)) << 32);
     const QByteArray header = ReadWithin(file, indexAt, 32);
     if (header.size() < 32 || LittleEndian16(header, 8) != 2)
         return std::nullopt;
     // Its entries are an offset from the base to the chunk's data, and its size.
-    const qint64 base = qint64(LittleEndian32(header, 20)) | (qint64(LittleEndian32(header, 24)) << 32);
-    const std::optional<QList<qint64>> entries = EntriesOf(
-        file, indexAt + 32, LittleEndian32(header, 12), 8, cut,
-        [base](const QByteArray& block, qint64 entry) {
-            return base + LittleEndian32(block, entry) - ChunkHeaderSize;
-        });
+    const qint64 base =
+        qint64(LittleEndian32(header, 20)) | (qint64(LittleEndian32(header, 24)) << 32);
+    const std::optional<QList<qint64>> entries =
+        EntriesOf(file, indexAt + 32, LittleEndian32(header, 12), 8, cut,
+                  [base](const QByteArray& block, qint64 entry) {
+                      return base + LittleEndian32(block, entry) - ChunkHeaderSize;
+                  });
     if (!entries)
         return std::nullopt;
     return std::pair{*entries, stream.superIndexAt + 36};
@@ -486,8 +488,8 @@ std::optional<QList<BytesAt>> SoundStartCut(const ByteSource& file, double secon
     std::optional<Chunk> movie;
     Chunk chunk;
     qint64 at = 12;
-    for (int chunks = 0; !movie && chunks < MaxChunksInList && ReadChunk(file, at, file.size, chunk);
-         ++chunks) {
+    for (int chunks = 0;
+         !movie && chunks < MaxChunksInList && ReadChunk(file, at, file.size, chunk); ++chunks) {
         if (IsList(chunk, "movi"))
             movie = chunk;
         at = chunk.end;
@@ -521,9 +523,8 @@ std::optional<QList<BytesAt>> SoundStartCut(const ByteSource& file, double secon
         changes.append({one.at + one.cut, ChunkHeader(stream->chunkId, one.size - one.cut)});
         if (!legacy->isEmpty()) {
             const QByteArray entry = ReadWithin(file, (*legacy)[i], 8);
-            changes.append({(*legacy)[i],
-                            LittleEndian32Bytes(LittleEndian32(entry, 0) + one.cut) +
-                                LittleEndian32Bytes(one.size - one.cut)});
+            changes.append({(*legacy)[i], LittleEndian32Bytes(LittleEndian32(entry, 0) + one.cut) +
+                                              LittleEndian32Bytes(one.size - one.cut)});
         }
         if (!openDml->first.isEmpty()) {
             const QByteArray entry = ReadWithin(file, openDml->first[i], 8);
@@ -537,10 +538,10 @@ std::optional<QList<BytesAt>> SoundStartCut(const ByteSource& file, double secon
     // The stream's length, and the OpenDML index's duration, count units of scale / rate
     // seconds.
     const auto units = [&](quint32 length) {
-        const double cutUnits =
-            stream->scale > 0 ? double(cutSamples) * stream->rate /
-                                    (double(stream->scale) * stream->samplesPerSecond)
-                              : 0;
+        const double cutUnits = stream->scale > 0
+                                    ? double(cutSamples) * stream->rate /
+                                          (double(stream->scale) * stream->samplesPerSecond)
+                                    : 0;
         return LittleEndian32Bytes(quint32(std::max(0.0, std::round(length - cutUnits))));
     };
     changes.append({stream->headerAt + 32, units(stream->length)});

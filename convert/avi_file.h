@@ -4,7 +4,6 @@
 #include "platform/file_operations.h"
 
 #include <QList>
-
 #include <optional>
 
 // Checks over the bytes of an AVI file. Neither asks for more bytes than the file holds,

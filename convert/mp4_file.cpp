@@ -224,8 +224,7 @@ SoundDescription ReadSoundDescription(const QByteArray& entry) {
             if (objectType >= 0)
                 read.objectType = ByteAt(data, 4 + objectType);
             found = EsdsChannels(data.mid(4));
-        }
-        else if (box.type == "dac3" && data.size() >= 2)
+        } else if (box.type == "dac3" && data.size() >= 2)
             found = Ac3Channels(ByteAt(data, 1) >> 3, (ByteAt(data, 1) >> 2) & 1);
         else if (box.type == "dec3" && data.size() >= 4)
             // The first independent stream; dependent ones are left to the description's count.

@@ -43,9 +43,9 @@ int WriteInPlace(const QString& path, const QList<BytesAt>& changes) {
     int error = 0;
     for (const BytesAt& change : changes) {
         for (qsizetype done = 0; error == 0 && done < change.bytes.size();) {
-            const ssize_t written = ::pwrite(file, change.bytes.constData() + done,
-                                             size_t(change.bytes.size() - done),
-                                             off_t(change.offset + done));
+            const ssize_t written =
+                ::pwrite(file, change.bytes.constData() + done, size_t(change.bytes.size() - done),
+                         off_t(change.offset + done));
             if (written > 0)
                 done += written;
             else if (written == 0)

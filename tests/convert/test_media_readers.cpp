@@ -230,11 +230,11 @@ QByteArray PcmAvi(const QList<int>& soundChunks, bool openDml, QByteArray& sound
     }
     const qint64 openDmlIndexAt = FirstChunk + chunks.size();
     if (openDml)
-        chunks += Chunk("ix01", le16(2) + '\0' + '\1' + Le32(quint32(soundChunks.size())) +
-                                    "01wb" + QByteArray(12, '\0') + openDmlEntries);
+        chunks += Chunk("ix01", le16(2) + '\0' + '\1' + Le32(quint32(soundChunks.size())) + "01wb" +
+                                    QByteArray(12, '\0') + openDmlEntries);
     const QByteArray head = header(openDmlIndexAt);
-    return Riff("AVI ", head + InfoAndJunk(head.size()) + List("movi", chunks) +
-                            Chunk("idx1", legacy));
+    return Riff("AVI ",
+                head + InfoAndJunk(head.size()) + List("movi", chunks) + Chunk("idx1", legacy));
 }
 
 // The sound a player reads through the legacy index, or through the OpenDML one.
@@ -250,8 +250,8 @@ QByteArray SoundByIndex(const QByteArray& avi, bool openDml) {
     const qsizetype index = avi.indexOf("idx1");
     for (qsizetype entry = index + 8; entry < avi.size(); entry += 16)
         if (avi.mid(entry, 4) == "01wb")
-            sound += avi.mid(EncoderMovieType + Le32At(avi, entry + 8) + 8,
-                             Le32At(avi, entry + 12));
+            sound +=
+                avi.mid(EncoderMovieType + Le32At(avi, entry + 8) + 8, Le32At(avi, entry + 12));
     return sound;
 }
 } // namespace

@@ -21,6 +21,9 @@
 namespace {
 // Every source shows 25 pictures a second for 4 seconds, with a tone from 2 seconds on.
 constexpr double FrameSeconds = 0.04;
+// How far the AVI's sound may start from where the source plays it: what the remux keeps to,
+// whatever the codec puts before its first sample.
+constexpr double SoundStepSeconds = 0.005;
 
 QStringList PictureInput(const char* size = "64x48") {
     return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -231,6 +234,13 @@ private slots:
         for (const char* codec : {"alac", "flac", "ac3", "eac3"})
             QVERIFY(RunFfmpeg(PictureInput() + ToneInput() + SoundCodec(codec) +
                               QStringList{source(codec) + QStringLiteral(".mp4")}));
+        // Sound at other rates, where the samples before AAC's first one and an AC-3 frame last
+        // less or more.
+        for (const auto& [codec, rate] : {std::pair{"aac", "96000"}, std::pair{"ac3", "44100"}})
+            QVERIFY(RunFfmpeg(PictureInput() + ToneInput() + SoundCodec(codec) +
+                              QStringList{QStringLiteral("-ar"), QLatin1String(rate),
+                                          source(codec) + QLatin1Char('-') + QLatin1String(rate) +
+                                              QStringLiteral(".mp4")}));
         for (const char* codec : {"aac", "ac3"})
             QVERIFY(RunFfmpeg(
                 PictureInput() + ToneInput() + SoundCodec(codec) +
@@ -609,8 +619,8 @@ private slots:
                                                "keep the sound in step)");
             row("sound-only.mp4") << "it has no video track: an AVI needs a picture";
             for (const char* name :
-                 {"alac.mp4", "flac.mp4", "ac3.mp4", "eac3.mp4", "surround-aac.mp4",
-                  "surround-ac3.mp4", "hevc.mp4", "av1.mp4", "mpeg4.mp4"})
+                 {"alac.mp4", "flac.mp4", "ac3.mp4", "eac3.mp4", "aac-96000.mp4", "ac3-44100.mp4",
+                  "surround-aac.mp4", "surround-ac3.mp4", "hevc.mp4", "av1.mp4", "mpeg4.mp4"})
                 row(name) << "";
             row("rotated.mp4") << "plays turned 90 degrees: an AVI keeps no rotation";
             row("rotated-back.mp4") << "plays turned 270 degrees: an AVI keeps no rotation";
@@ -671,7 +681,12 @@ private slots:
         const std::optional<double> aviTone = ToneStart(avi);
         QVERIFY(sourceTone && aviTone);
         const double expected = *sourceTone - FirstVideoTime(path);
-        QVERIFY2(std::abs(*aviTone - expected) <= FrameSeconds + 0.001,
+        // Cut 1.3 s in, inside a frame's time: whether the sound starts with that frame or with
+        // the cut is open by up to half a frame.
+        const bool cutInsideAFrame =
+            name == QLatin1String("edited.mp4") || name == QLatin1String("cut-after-key-frame.mp4");
+        QVERIFY2(std::abs(*aviTone - expected) <=
+                     (cutInsideAFrame ? FrameSeconds / 2 + 0.001 : SoundStepSeconds),
                  qPrintable(
                      QStringLiteral("tone at %1 s, expected at %2 s").arg(*aviTone).arg(expected)));
     }
