@@ -11,6 +11,8 @@ constexpr qint64 ChunkHeaderSize = 8;
 constexpr qint64 ListHeaderSize = 12;
 // A header list is a few kilobytes; a larger one is not a header list this program can use.
 constexpr qint64 MaxHeaderListSize = 16 * 1024 * 1024;
+// Where the header list starts its data in the file: after the RIFF's header and its own.
+constexpr qint64 HeaderListData = 12 + ChunkHeaderSize;
 // Read past the header list's declared end, for the chunk that overhangs it.
 constexpr qint64 ListSlack = 16;
 // The encoder puts five chunks in its first RIFF and a handful in its header list; a list of
@@ -196,6 +198,22 @@ bool ForEachChunk(const QByteArray& bytes, qint64 from, qint64 to, Visit&& visit
     return false;
 }
 
+// The header list of an AVI, the first list of the file: its data after the list header, read
+// whole, but never more than the file holds whatever its size field says, and its declared size
+// in listSize. Nothing for a file that does not start with it.
+std::optional<QByteArray> ReadHeaderList(const ByteSource& file, qint64& listSize) {
+    const QByteArray riff = ReadWithin(file, 0, 12);
+    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "AVI ")
+        return std::nullopt;
+    const QByteArray first = ReadWithin(file, 12, 12);
+    if (first.size() < 12 || first.left(4) != "LIST" || first.mid(8, 4) != "hdrl")
+        return std::nullopt;
+    listSize = LittleEndian32(first, 4);
+    if (listSize > MaxHeaderListSize)
+        return std::nullopt;
+    return ReadWithin(file, HeaderListData, listSize + ListSlack);
+}
+
 bool IsList(const QByteArray& bytes, const QByteArray& fourcc, qint64 dataStart, qint64 size,
             const char* type) {
     return fourcc == "LIST" && size >= 4 && bytes.mid(dataStart, 4) == type;
@@ -263,18 +281,11 @@ void WalkWrittenMovie(const ByteSource& file, MovieWalked& walked) {
 }
 
 std::optional<double> AviSoundSeconds(const ByteSource& file) {
-    const QByteArray riff = ReadWithin(file, 0, 12);
-    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "AVI ")
+    qint64 listSize = 0;
+    const std::optional<QByteArray> read = ReadHeaderList(file, listSize);
+    if (!read)
         return std::nullopt;
-    // The header list is the first list of the file; read it whole, but never more than the
-    // file holds, whatever its size field says.
-    const QByteArray first = ReadWithin(file, 12, 12);
-    if (first.size() < 12 || first.left(4) != "LIST" || first.mid(8, 4) != "hdrl")
-        return std::nullopt;
-    const qint64 listSize = LittleEndian32(first, 4);
-    if (listSize > MaxHeaderListSize)
-        return std::nullopt;
-    const QByteArray hdrl = ReadWithin(file, 12 + ChunkHeaderSize, listSize + ListSlack);
+    const QByteArray& hdrl = *read;
     std::optional<double> seconds;
     ForEachChunk(hdrl, 4, listSize, [&](const QByteArray& fourcc, qint64 start, qint64 size) {
         if (!IsList(hdrl, fourcc, start, size, "strl"))
@@ -318,8 +329,6 @@ quint16 LittleEndian16(const QByteArray& bytes, qsizetype offset) {
     return quint16(quint8(bytes[offset]) | (quint8(bytes[offset + 1]) << 8));
 }
 
-// Where the header list starts its data in the file.
-constexpr qint64 HeaderListData = 12 + ChunkHeaderSize;
 // Index entries looked through for the few cut chunks, which lead the movie list.
 constexpr qint64 MaxEntriesSearched = 4 * IndexEntriesPerRead;
 
@@ -341,13 +350,11 @@ struct SoundStream {
 
 // The first sound stream, when it holds PCM samples; nothing for any other.
 std::optional<SoundStream> FirstPcmStream(const ByteSource& file) {
-    const QByteArray first = ReadWithin(file, 12, 12);
-    if (first.size() < 12 || first.left(4) != "LIST" || first.mid(8, 4) != "hdrl")
+    qint64 listSize = 0;
+    const std::optional<QByteArray> read = ReadHeaderList(file, listSize);
+    if (!read)
         return std::nullopt;
-    const qint64 listSize = LittleEndian32(first, 4);
-    if (listSize > MaxHeaderListSize)
-        return std::nullopt;
-    const QByteArray hdrl = ReadWithin(file, HeaderListData, listSize + ListSlack);
+    const QByteArray& hdrl = *read;
     std::optional<SoundStream> found;
     int streams = 0;
     ForEachChunk(hdrl, 4, listSize, [&](const QByteArray& fourcc, qint64 start, qint64 size) {
@@ -448,8 +455,10 @@ OpenDmlEntriesOf(const ByteSource& file, const SoundStream& stream, const QList<
         return std::pair{QList<qint64>(), qint64(-1)};
     // Its header, then entries of an offset, a size and a duration; the first one's index
     // holds the first chunks.
-    const QByteArray super = ReadWithin(file, stream.superIndexAt, 40);
-    if (super.size() < 40 || LittleEndian32(super, 4) == 0)
+    constexpr qint64 FirstEntryEnd = 40;
+    const QByteArray super = ReadWithin(file, stream.superIndexAt, FirstEntryEnd);
+    if (stream.superIndexSize < FirstEntryEnd || super.size() < FirstEntryEnd ||
+        LittleEndian32(super, 4) == 0)
         return std::nullopt;
     const qint64 indexAt =
         qint64(LittleEndian32(super, 24)) | (qint64(LittleEndian32(super, 28)) << 32);

@@ -7,12 +7,7 @@
 
 QStringList FrameCopyArguments(const QString& source, const QString& frames, const QString& rate,
                                bool wholeMedia) {
-    QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
-                             QStringLiteral("-loglevel"), QStringLiteral("error"),
-                             QStringLiteral("-y")};
-    if (wholeMedia)
-        arguments << QStringLiteral("-ignore_editlist") << QStringLiteral("1");
-    return arguments +
+    return DecoderStartArguments(wholeMedia) +
            QStringList{QStringLiteral("-i"), DecoderFileName(source), QStringLiteral("-map"),
                        QStringLiteral("0:v:0"), QStringLiteral("-c:v"), QStringLiteral("copy"),
                        // The AVI writer puts each frame at its time in frames of this rate, and an

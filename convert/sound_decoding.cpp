@@ -9,6 +9,15 @@ QString DecoderFileName(const QString& path) {
     return QStringLiteral("file:") + path;
 }
 
+QStringList DecoderStartArguments(bool wholeMedia) {
+    QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                             QStringLiteral("-loglevel"), QStringLiteral("error"),
+                             QStringLiteral("-y")};
+    if (wholeMedia)
+        arguments << QStringLiteral("-ignore_editlist") << QStringLiteral("1");
+    return arguments;
+}
+
 QString FindSoundDecoder(const QString& encoder) {
     // The Windows program ships ffmpeg.exe beside its encoder; a system that installs ffmpeg
     // puts it on the search path.
@@ -19,12 +28,7 @@ QString FindSoundDecoder(const QString& encoder) {
 
 QStringList SoundDecoderArguments(const QString& source, const QString& sound, double shift,
                                   bool wholeMedia) {
-    QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
-                             QStringLiteral("-loglevel"), QStringLiteral("error"),
-                             QStringLiteral("-y")};
-    if (wholeMedia)
-        arguments << QStringLiteral("-ignore_editlist") << QStringLiteral("1");
-    return arguments +
+    return DecoderStartArguments(wholeMedia) +
            QStringList{
                // Times as the source gives them, so that the shift alone sets where sound starts.
                QStringLiteral("-copyts"), QStringLiteral("-itsoffset"),

@@ -11,6 +11,9 @@
 // A file name as the sound decoder reads or writes it: "file:" keeps any name from being read as
 // the address of another kind of input or output.
 QString DecoderFileName(const QString& path);
+// The decoder's arguments before its input: quiet, never asking, writing over what stands at
+// its output; with wholeMedia, the input's edit lists are left aside.
+QStringList DecoderStartArguments(bool wholeMedia);
 
 // The sound decoder in the folder of the encoder at encoder, or else the one found on the search
 // path, or empty text.
