@@ -230,9 +230,8 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
         const double shift = sound->firstSampleTime + dropped - picture->firstSampleTime;
         // Of the kinds described as "mp4a", only AAC: the encoder's MP3 decoder already leaves
         // out what the MP3 encoder put first.
-        const bool aac =
-            sound->objectType == 0x40 || (sound->objectType >= 0x66 && sound->objectType <= 0x68);
-        if (std::abs(shift) >= LeastSoundShift && (sound->sampleEntry != "mp4a" || aac))
+        if (std::abs(shift) >= LeastSoundShift &&
+            (sound->sampleEntry != "mp4a" || IsAacObjectType(sound->objectType)))
             plan.encoderSoundShift = shift;
     }
     return plan;

@@ -301,9 +301,6 @@ JobReport RunJobOnce(const JobCommand& command, SystemHandle output, const Other
     if (report.encoder.endedWell())
         report.written = CheckWritten(command.partial, report.readError, SleepFor, walked,
                                       &report.pictureFrames);
-    // The encoder kept sound from before the source's start.
-    if (report.written == WrittenFile::Whole && !report.soundDecoded && command.soundCut > 0)
-        report.written = CutSoundStart(command.partial, command.soundCut, report.readError);
     // Told before the job's own files go and free their room.
     report.diskFull = DiskFullAt(command.partialFolder);
     // A whole file that lost frames, or its sound to a full disk, is no conversion: an output
@@ -314,6 +311,10 @@ JobReport RunJobOnce(const JobCommand& command, SystemHandle output, const Other
     else if (report.written == WrittenFile::Whole && !command.sound.isEmpty() &&
              !report.soundDecoded && report.diskFull)
         report.written = WrittenFile::SoundUndecoded;
+    // The encoder kept sound from before the source's start: cut only from a file that is to
+    // take its name.
+    if (report.written == WrittenFile::Whole && !report.soundDecoded && command.soundCut > 0)
+        report.written = CutSoundStart(command.partial, command.soundCut, report.readError);
     if (report.written == WrittenFile::Whole)
         report.renameError = ReplaceFile(command.partial, command.output);
     RemoveEncoderInputs(command);

@@ -171,9 +171,7 @@ int EsdsChannels(const QByteArray& data) {
     qsizetype at = DecoderConfigAt(data);
     if (at < 0)
         return 0;
-    const quint8 objectType = ByteAt(data, at);
-    // MPEG-4 audio, or the AAC profiles of MPEG-2.
-    if (objectType != 0x40 && (objectType < 0x66 || objectType > 0x68))
+    if (!IsAacObjectType(ByteAt(data, at)))
         return 0;
     at += 13;
     if (ByteAt(data, at++) != 0x05 || DescriptorSize(data, at) < 2 || at + 2 > data.size())
@@ -459,6 +457,10 @@ std::optional<TopLevel> ReadTopLevel(const ByteSource& file) {
     return TopLevel{*movie, data};
 }
 } // namespace
+
+bool IsAacObjectType(quint8 objectType) {
+    return objectType == 0x40 || (objectType >= 0x66 && objectType <= 0x68);
+}
 
 std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file) {
     const std::optional<TopLevel> top = ReadTopLevel(file);
