@@ -3,7 +3,7 @@
 #include "app/caption_progress_bar.h"
 #include "app/form1.h"
 #include "filelist/file_list_view.h"
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 #include <QDir>
 #include <QEvent>

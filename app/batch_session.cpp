@@ -1,8 +1,8 @@
 #include "app/batch_session.h"
 
 #include "app/titles.h"
-#include "platform/settings_store.h"
-#include "platform/user_desktop_session.h"
+#include "platform/desktop/user_session.h"
+#include "platform/system/settings_store.h"
 
 #include <QApplication>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/batch_host.h"
-#include "convert/batch_report.h"
+#include "convert/batch/batch_host.h"
+#include "convert/batch/batch_report.h"
 
 #include <QStringList>
 #include <functional>

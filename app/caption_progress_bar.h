@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/progress_sink.h"
+#include "convert/batch/progress_sink.h"
 
 #include <QProgressBar>
 

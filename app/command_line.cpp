@@ -5,14 +5,14 @@
 #include "app/error_stream.h"
 #include "app/qt_window_options.h"
 #include "app/terminal_prompts.h"
-#include "convert/conversion_batch.h"
-#include "convert/job_server.h"
-#include "convert/parallel_conversion.h"
+#include "convert/batch/parallel_conversion.h"
+#include "convert/job/encoder_arguments.h"
+#include "convert/job/job_server.h"
 #include "filelist/path_expansion.h"
-#include "platform/open_file_limit.h"
-#include "platform/program_arguments.h"
-#include "platform/standard_output.h"
-#include "platform/stop_signals.h"
+#include "platform/system/open_file_limit.h"
+#include "platform/system/program_arguments.h"
+#include "platform/system/standard_output.h"
+#include "platform/system/stop_signals.h"
 
 #include <QCoreApplication>
 #include <QDir>

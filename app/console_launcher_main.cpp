@@ -1,4 +1,4 @@
-#include "platform/console_launcher.h"
+#include "platform/system/console_launcher.h"
 
 // reelwright-converter.com: what cmd.exe runs for "reelwright-converter", since it tries .com
 // before .exe. It runs the window program on this console, so that the command line's report

@@ -1,7 +1,7 @@
 #include "app/convert_options.h"
 
 #include "app/qt_window_options.h"
-#include "platform/opened_path.h"
+#include "platform/system/opened_path.h"
 
 #include <QCommandLineParser>
 #include <QDir>

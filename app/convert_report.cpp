@@ -2,8 +2,8 @@
 
 #include "app/error_stream.h"
 #include "app/name_quoting.h"
-#include "convert/parallel_conversion.h"
-#include "platform/standard_output.h"
+#include "convert/batch/parallel_conversion.h"
+#include "platform/system/standard_output.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/file_end.h"
+#include "convert/batch/file_end.h"
 
 #include <QByteArray>
 #include <QString>

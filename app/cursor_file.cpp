@@ -1,6 +1,6 @@
 #include "app/cursor_file.h"
 
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 #include <QBuffer>
 #include <QDir>

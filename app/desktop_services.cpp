@@ -1,7 +1,7 @@
 #include "app/desktop_services.h"
 
 #include "common/path_helpers.h"
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 #include <QDir>
 #include <QTime>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/desktop_shell.h"
+#include "platform/desktop/shell.h"
 
 #include <QString>
 #include <functional>
 
 // The services that start-up and the samples button use, as plain functions so that the main
 // window can take stand-ins for them. Those the desktop itself gives (opening an address, the
-// desktop folder) are platform/desktop_shell's.
+// desktop folder) are platform/desktop/shell's.
 
 // A whole number from 1 to 100, drawn afresh from the time of day.
 int DrawOneToHundred();

@@ -1,6 +1,6 @@
 #include "app/error_stream.h"
 
-#include "platform/standard_output.h"
+#include "platform/system/standard_output.h"
 
 #include <QString>
 

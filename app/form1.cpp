@@ -7,7 +7,7 @@
 #include "app/readable_selection.h"
 #include "app/titles.h"
 #include "app/twips.h"
-#include "convert/conversion_batch.h"
+#include "convert/batch/window_batch.h"
 #include "filelist/add_all_in_folder.h"
 #include "filelist/add_files.h"
 #include "filelist/drag_cursor.h"
@@ -18,9 +18,9 @@
 #include "filelist/sample_files.h"
 #include "output/browse_output_folder.h"
 #include "output/output_options.h"
-#include "platform/desktop_session.h"
-#include "platform/prompts.h"
-#include "platform/settings_store.h"
+#include "platform/desktop/session.h"
+#include "platform/system/prompts.h"
+#include "platform/system/settings_store.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -4,9 +4,9 @@
 #include "app/busy_holds.h"
 #include "app/desktop_services.h"
 #include "common/command_context.h"
-#include "convert/batch_host.h"
+#include "convert/batch/batch_host.h"
 #include "output/output_options.h"
-#include "platform/data_folder.h"
+#include "platform/system/data_folder.h"
 
 #include <QCursor>
 #include <QHash>

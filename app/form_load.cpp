@@ -10,7 +10,7 @@
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
 #include "filelist/sample_files.h"
-#include "platform/settings_store.h"
+#include "platform/system/settings_store.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "convert/job_server.h"
-#include "platform/standard_output.h"
+#include "convert/job/job_server.h"
+#include "platform/system/standard_output.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #include "app/command_line.h"
-#include "platform/standard_output.h"
+#include "platform/system/standard_output.h"
 
 #ifdef REEL_WINDOW_MODULE
-#include "platform/window_module.h"
+#include "platform/desktop/window_module.h"
 #else
 #include "app/window_main.h"
 #endif

@@ -2,7 +2,7 @@
 
 #include "app/form1.h"
 #include "filelist/drop.h"
-#include "platform/opened_path.h"
+#include "platform/system/opened_path.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompts.h"
+#include "platform/system/prompts.h"
 
 // The dialogs of a run without a window. A scan's problems go to the error stream; a question
 // has no one to answer it, so it is declined, and so is every choice.

@@ -1,6 +1,6 @@
 #include "app/titles.h"
 
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 QString ShortTitleOf(const QString& productTitle) {
     QString title = productTitle;

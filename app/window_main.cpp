@@ -3,10 +3,10 @@
 #include "app/form1.h"
 #include "app/open_paths.h"
 #include "app/qt_translations.h"
-#include "platform/qt_prompts.h"
-#include "platform/settings_store.h"
-#include "platform/start_up_warm_up.h"
-#include "platform/window_end_watch.h"
+#include "platform/desktop/qt_prompts.h"
+#include "platform/desktop/start_up_warm_up.h"
+#include "platform/desktop/window_end_watch.h"
+#include "platform/system/settings_store.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "app/window_main.h"
-#include "platform/window_module.h"
+#include "platform/desktop/window_module.h"
 
 #include <QtGlobal>
 #include <type_traits>

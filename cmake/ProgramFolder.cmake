@@ -21,7 +21,7 @@ add_dependencies(reelwright-converter reel_program_files)
 # window's library, the job server and the encoder link; bin/ holds a link to the executable,
 # which still finds its folder because the link is resolved at start. The files that are the
 # same on every architecture go to share/reelwright-converter/, where the program looks for them
-# when it runs from lib/ (platform/data_folder). Every link is relative, so it holds inside the
+# when it runs from lib/ (platform/system/data_folder). Every link is relative, so it holds inside the
 # package root as well as on the installed system; the encoder link names where Debian's package
 # puts the encoder, not where this build found one.
 set(REEL_INSTALLED_MENCODER /usr/bin/mencoder CACHE FILEPATH

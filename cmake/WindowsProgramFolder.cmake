@@ -1,7 +1,7 @@
 # The console launcher, reelwright-converter.com, which cmd.exe runs before the .exe of the same
 # name, so that the command line's report and exit code reach the console that typed it.
 add_executable(reelwright-converter-console ${CMAKE_SOURCE_DIR}/app/console_launcher_main.cpp)
-target_link_libraries(reelwright-converter-console PRIVATE reel_platform)
+target_link_libraries(reelwright-converter-console PRIVATE reel_platform_system)
 set_target_properties(reelwright-converter-console PROPERTIES
     OUTPUT_NAME reelwright-converter SUFFIX .com RUNTIME_OUTPUT_DIRECTORY ${REEL_PROGRAM_DIR})
 reel_warnings(reelwright-converter-console)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/app_error.h"
-#include "platform/prompts.h"
+#include "platform/system/app_error.h"
+#include "platform/system/prompts.h"
 
 #include <QString>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "common/folder_picker.h"
 
 #include "common/path_helpers.h"
-#include "platform/prompts.h"
+#include "platform/system/prompts.h"
 
 namespace {
 bool IsDriveRoot(const QString& path, PathStyle style) {

@@ -7,8 +7,8 @@
 #include "filelist/file_list_model.h"
 #include "filelist/folder_scan.h"
 #include "filelist/folder_tree_walk.h"
-#include "platform/prompts.h"
-#include "platform/settings_store.h"
+#include "platform/system/prompts.h"
+#include "platform/system/settings_store.h"
 
 const QString AddAllExtensionPrompt =
     QStringLiteral("Enter file extension to load:") + QStringLiteral("\r\r") +

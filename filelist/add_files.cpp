@@ -4,7 +4,7 @@
 #include "common/error_report.h"
 #include "filelist/file_list_model.h"
 #include "filelist/open_dialog_answer.h"
-#include "platform/prompts.h"
+#include "platform/system/prompts.h"
 
 namespace {
 const QString DialogTitle =

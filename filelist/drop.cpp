@@ -4,8 +4,8 @@
 #include "filelist/add_all_in_folder.h"
 #include "filelist/file_list_model.h"
 #include "filelist/folder_tree_walk.h"
-#include "platform/app_error.h"
-#include "platform/event_pump.h"
+#include "platform/system/app_error.h"
+#include "platform/system/event_pump.h"
 
 #include <QDir>
 #include <QMimeData>

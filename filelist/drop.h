@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_system.h"
+#include "platform/system/file_system.h"
 
 #include <QList>
 #include <QString>

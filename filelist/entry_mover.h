@@ -18,9 +18,6 @@ public:
 
     // A click on an entry: the selected entry (none when nothing is selected) starts to move.
     void itemClick(const QModelIndex& selected) { m_moving = selected; }
-    bool hasMovingEntry() const { return m_moving.isValid(); }
-    // 1-based; 0 when there is no moving entry.
-    int movingPosition() const { return m_moving.isValid() ? m_moving.row() + 1 : 0; }
 
     // The pointer is over `hovered` (invalid over empty space). While armed, exchanges the moving
     // entry's text with the hovered entry's when they differ, and the hovered entry becomes the

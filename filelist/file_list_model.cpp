@@ -1,6 +1,6 @@
 #include "filelist/file_list_model.h"
 
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 

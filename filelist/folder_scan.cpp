@@ -2,8 +2,8 @@
 
 #include "common/error_report.h"
 #include "common/path_helpers.h"
-#include "platform/ansi_characters.h"
-#include "platform/app_error.h"
+#include "platform/system/ansi_characters.h"
+#include "platform/system/app_error.h"
 
 #include <QFile>
 #include <algorithm>

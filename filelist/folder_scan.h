@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/event_pump.h"
-#include "platform/file_system.h"
+#include "platform/system/event_pump.h"
+#include "platform/system/file_system.h"
 
 #include <QHash>
 #include <QString>

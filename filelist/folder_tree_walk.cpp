@@ -3,7 +3,7 @@
 #include "common/error_report.h"
 #include "common/path_helpers.h"
 #include "filelist/folder_scan.h"
-#include "platform/event_pump.h"
+#include "platform/system/event_pump.h"
 
 TreeWalk GuardedTreeWalk(GuardedProcedure& guard, TreeWalkLines lines, TakeFolderFiles take) {
     const auto run = [&guard, lines](TreeWalkStep step, const QString&,

@@ -1,6 +1,6 @@
 #include "filelist/open_dialog_answer.h"
 
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 namespace {
 bool IsRoot(const QString& folder, PathStyle style) {

@@ -2,7 +2,7 @@
 
 #include "filelist/add_all_in_folder.h"
 #include "filelist/folder_tree_walk.h"
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 ExpandedPaths ExpandPaths(const QStringList& paths, const QString& pattern, Prompts& prompts,
                           const FileSystem& fileSystem) {

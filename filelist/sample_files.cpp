@@ -5,11 +5,11 @@
 #include "common/path_helpers.h"
 #include "filelist/file_list_model.h"
 #include "filelist/folder_scan.h"
-#include "platform/ansi_characters.h"
-#include "platform/app_error.h"
-#include "platform/event_pump.h"
-#include "platform/prompts.h"
-#include "platform/settings_store.h"
+#include "platform/system/ansi_characters.h"
+#include "platform/system/app_error.h"
+#include "platform/system/event_pump.h"
+#include "platform/system/prompts.h"
+#include "platform/system/settings_store.h"
 
 #include <QSet>
 #include <QUrl>

@@ -4,7 +4,7 @@
 #include "common/error_report.h"
 #include "common/folder_picker.h"
 #include "common/path_helpers.h"
-#include "platform/settings_store.h"
+#include "platform/system/settings_store.h"
 
 void BrowseOutputFolder(const CommandContext& context,
                         const std::function<void(const QString&)>& setFolderText) {

@@ -1,9 +1,9 @@
 #include "output/output_options.h"
 
 #include "common/command_context.h"
-#include "platform/app_error.h"
-#include "platform/prompts.h"
-#include "platform/settings_store.h"
+#include "platform/system/app_error.h"
+#include "platform/system/prompts.h"
+#include "platform/system/settings_store.h"
 
 template <class Write>
 void OutputOptionsStore::storeQuietly(const CommandContext& context, Write&& write) {

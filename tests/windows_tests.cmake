@@ -6,25 +6,25 @@ set(REEL_WINDOWS_TESTS
     common/test_error_report
     common/test_folder_picker
     common/test_path_helpers
-    convert/test_partial_output
-    convert/test_runner_rules
+    convert/job/test_partial_output
+    convert/batch/test_bar_rules
     filelist/test_folder_names_windows
     filelist/test_sample_list_windows
-    platform/test_captured_output_windows
-    platform/test_channel_watch
-    platform/test_file_operations_windows
-    platform/test_file_reader
-    platform/test_file_system_windows
-    platform/test_first_end_windows
-    platform/test_message_channel_windows
-    platform/test_named_pipe_windows
-    platform/test_open_files_answer
-    platform/test_process_launcher_windows
-    platform/test_settings_store
-    platform/test_settings_store_windows
-    platform/test_standard_output_windows
-    platform/test_stop_signals_windows
-    platform/test_windows_command_line)
+    platform/system/test_captured_output_windows
+    platform/system/test_channel_watch
+    platform/system/test_file_operations_windows
+    platform/system/test_file_reader
+    platform/system/test_file_system_windows
+    platform/system/test_first_end_windows
+    platform/system/test_message_channel_windows
+    platform/system/test_named_pipe_windows
+    platform/desktop/test_open_files_answer
+    platform/system/test_process_launcher_windows
+    platform/system/test_settings_store
+    platform/system/test_settings_store_windows
+    platform/system/test_standard_output_windows
+    platform/system/test_stop_signals_windows
+    platform/system/test_windows_command_line)
 
 # Tests that show a window. Qt's offscreen platform hangs at start under Wine, so these run on the
 # Windows platform against a virtual X display, in a Wine prefix of their own: Wine's desktop
@@ -40,21 +40,21 @@ target_include_directories(reel_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 reel_warnings(reel_test_support)
 
 # Shows what the C runtime of a started program makes of its command line.
-add_executable(argument_echo platform/argument_echo_windows.cpp)
+add_executable(argument_echo platform/system/argument_echo_windows.cpp)
 target_link_options(argument_echo PRIVATE -municode)
 set_target_properties(argument_echo PROPERTIES AUTOMOC OFF)
 reel_warnings(argument_echo)
 
 # Writes to its standard output as the command line's report does.
-add_executable(output_writer platform/output_writer_windows.cpp)
-target_link_libraries(output_writer PRIVATE reel_platform)
+add_executable(output_writer platform/system/output_writer_windows.cpp)
+target_link_libraries(output_writer PRIVATE reel_platform_system)
 target_link_options(output_writer PRIVATE -municode)
 set_target_properties(output_writer PROPERTIES AUTOMOC OFF)
 reel_warnings(output_writer)
 
 # The other end of a test's channel, and a writer of a capture.
-add_executable(channel_peer platform/channel_peer_windows.cpp)
-target_link_libraries(channel_peer PRIVATE reel_platform)
+add_executable(channel_peer platform/system/channel_peer_windows.cpp)
+target_link_libraries(channel_peer PRIVATE reel_platform_system)
 reel_warnings(channel_peer)
 
 # The program folder as built, with the real encoder and sound decoder in it, and one without the
@@ -132,7 +132,7 @@ set_tests_properties(test_installer_windows PROPERTIES TIMEOUT 600)
 
 # The Linux program and the Windows one under Wine convert the same sources alike.
 add_test(NAME test_same_on_windows
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/convert/test_same_on_windows.sh
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/convert/job/test_same_on_windows.sh
                  ${REEL_LINUX_PROGRAM} ${CMAKE_CURRENT_BINARY_DIR}/same_on_windows
                  ${CMAKE_CROSSCOMPILING_EMULATOR} ${REEL_PROGRAM_DIR}/reelwright-converter.com)
 set_tests_properties(test_same_on_windows PROPERTIES TIMEOUT 600)

@@ -3,7 +3,7 @@
 // of 1,000 files, against the same start with an empty program folder, in one run.
 #include "app/form1.h"
 #include "filelist/sample_files.h"
-#include "platform/settings_store.h"
+#include "platform/system/settings_store.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompts.h"
 #include "support/statistics.h"

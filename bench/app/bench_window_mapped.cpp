@@ -12,9 +12,9 @@
 #include "app/twips.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
-#include "platform/qt_prompts.h"
-#include "platform/settings_store.h"
-#include "platform/start_up_warm_up.h"
+#include "platform/desktop/qt_prompts.h"
+#include "platform/desktop/start_up_warm_up.h"
+#include "platform/system/settings_store.h"
 #include "support/find_control.h"
 #include "support/statistics.h"
 

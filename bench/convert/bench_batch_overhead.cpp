@@ -1,6 +1,6 @@
 // How much longer "Start Converting" takes for 20 small MP4 files than the same 20 encoder
 // commands run back to back with nothing around them.
-#include "convert/conversion_batch.h"
+#include "convert/job/encoder_arguments.h"
 #include "filelist/file_list_model.h"
 #include "support/encoder_runs.h"
 #include "support/find_control.h"

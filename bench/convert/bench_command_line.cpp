@@ -1,9 +1,10 @@
 // How long "--convert" takes for 20 small MP4 files, one at a time and two at once, against the
 // same encoder commands run back to back and two at a time, and how much processor time the
 // conversion itself uses while its encoders run.
-#include "convert/conversion_batch.h"
-#include "convert/job_server.h"
-#include "convert/parallel_conversion.h"
+#include "convert/batch/output_naming.h"
+#include "convert/batch/parallel_conversion.h"
+#include "convert/job/encoder_arguments.h"
+#include "convert/job/job_server.h"
 #include "support/encoder_runs.h"
 #include "support/statistics.h"
 

@@ -3,7 +3,7 @@
 // converts alone (AAC), against the bare encoder command; and for a 600 s clip whose frames
 // stand unevenly apart, as phones record them (AAC), whose picture is copied at an even rate
 // first, against the plain remux of that file.
-#include "convert/conversion_batch.h"
+#include "convert/job/encoder_arguments.h"
 #include "support/paired_runs.h"
 
 #include <QCoreApplication>

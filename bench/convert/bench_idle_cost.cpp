@@ -1,6 +1,6 @@
 // The program's own processor time while "Start Converting" waits for an encoder that takes its
 // time, and how soon a batch ends once its encoder has exited.
-#include "convert/conversion_batch.h"
+#include "convert/job/encoder_arguments.h"
 #include "filelist/file_list_model.h"
 #include "support/encoder_runs.h"
 #include "support/find_control.h"

@@ -2,7 +2,7 @@
 // converts alone (AAC), against the bare mencoder.exe beside it run on the same clip with its
 // output captured into a file, as the program captures it.
 // Usage: bench_installed_windows PROGRAM_FOLDER CLIP
-#include "convert/conversion_batch.h"
+#include "convert/job/encoder_arguments.h"
 #include "support/paired_runs.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // and the index; the figure is its cost with the file in the page cache, as it is just after
 // the encoder wrote it. The check makes two system calls a frame (a seek and a 12-byte read),
 // fewer than the encoder made to write the frame, so the target allows 10 microseconds a frame.
-#include "convert/avi_file.h"
+#include "convert/media/avi_file.h"
 #include "support/statistics.h"
 
 #include <QElapsedTimer>

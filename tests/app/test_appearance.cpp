@@ -1,7 +1,7 @@
 #include "app/appearance.h"
 #include "app/caption_progress_bar.h"
 #include "filelist/file_list_view.h"
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 #include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/program_assets.h"

@@ -1,7 +1,7 @@
 #include "app/batch_session.h"
-#include "app/dbus_program_session.h"
 #include "app/titles.h"
 #include "filelist/file_list_model.h"
+#include "support/dbus_program_session.h"
 #include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/held_encoder.h"

@@ -1,5 +1,5 @@
 #include "app/caption_progress_bar.h"
-#include "platform/event_pump.h"
+#include "platform/system/event_pump.h"
 
 #include <QApplication>
 #include <QImage>

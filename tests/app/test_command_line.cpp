@@ -1,4 +1,4 @@
-#include "convert/avi_file.h"
+#include "convert/media/avi_file.h"
 #include "support/command_line_run.h"
 #include "support/media.h"
 

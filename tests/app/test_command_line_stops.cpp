@@ -1,4 +1,4 @@
-#include "convert/avi_file.h"
+#include "convert/media/avi_file.h"
 #include "support/command_line_run.h"
 #include "support/held_stand_in.h"
 #include "support/marker_files.h"

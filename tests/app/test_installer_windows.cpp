@@ -3,7 +3,7 @@
 // that starts the installed program, and an entry in the list of installed programs; the installed
 // program converts with its own encoder; and the quiet uninstall command of that entry removes
 // every file, the Start Menu entry and the list's entry, and leaves the user's settings.
-#include "convert/avi_file.h"
+#include "convert/media/avi_file.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,7 +3,7 @@
 #include "app/twips.h"
 #include "filelist/file_list_model.h"
 #include "filelist/file_list_view.h"
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 #include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/held_encoder.h"

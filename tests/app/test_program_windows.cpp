@@ -1,7 +1,7 @@
 // The Windows program from end to end under Wine, as a user runs it from cmd.exe: its own
 // process start, argument quoting, file identity, job server and replacing rename convert real
 // files with the real encoder, the program folder's own mencoder.exe.
-#include "convert/avi_file.h"
+#include "convert/media/avi_file.h"
 #include "support/windows_clips.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 // quote, dots before the extension's and characters outside the ANSI code page with the real
 // encoder (the program folder's mencoder.exe), one after the other, to "Done.".
 #include "app/form1.h"
-#include "convert/avi_file.h"
+#include "convert/media/avi_file.h"
 #include "filelist/file_list_model.h"
-#include "platform/desktop_session.h"
-#include "platform/settings_store.h"
+#include "platform/desktop/session.h"
+#include "platform/system/settings_store.h"
 #include "support/registry_test_key.h"
 #include "support/scripted_prompts.h"
 #include "support/windows_clips.h"

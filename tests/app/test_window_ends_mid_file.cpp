@@ -1,8 +1,8 @@
 // The window's end mid-file, by closing it or by a kill: the program is gone at once, and the
 // file being converted still ends whole under its final name.
-#include "convert/avi_file.h"
-#include "convert/byte_source.h"
-#include "convert/conversion_batch.h"
+#include "convert/job/encoder_arguments.h"
+#include "convert/media/avi_file.h"
+#include "convert/media/byte_source.h"
 #include "filelist/file_list_model.h"
 #include "support/find_control.h"
 #include "support/fixtures.h"

@@ -1,6 +1,6 @@
 #include "filelist/add_all_in_folder.h"
 #include "filelist/file_list_model.h"
-#include "platform/settings_store.h"
+#include "platform/system/settings_store.h"
 #include "support/find_control.h"
 #include "support/fixtures.h"
 #include "support/folder_tree.h"

@@ -1,5 +1,5 @@
 #include "filelist/file_list_model.h"
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,7 +3,7 @@
 // dashes, the typographic quotes) mark a folder as unusable, and so does any character that
 // code page cannot represent. Wine's ANSI code page here is Windows-1252.
 #include "filelist/folder_scan.h"
-#include "platform/ansi_characters.h"
+#include "platform/system/ansi_characters.h"
 
 #include <QTest>
 

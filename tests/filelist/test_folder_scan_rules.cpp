@@ -1,5 +1,5 @@
 #include "filelist/folder_scan.h"
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 #include "support/folder_tree.h"
 #include "support/scripted_file_system.h"
 

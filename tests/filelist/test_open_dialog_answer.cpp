@@ -1,5 +1,5 @@
 #include "filelist/open_dialog_answer.h"
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 #include <QTest>
 

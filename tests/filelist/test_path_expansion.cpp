@@ -1,5 +1,5 @@
 #include "filelist/path_expansion.h"
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 #include "support/scripted_file_system.h"
 #include "support/scripted_prompts.h"
 

@@ -1,6 +1,6 @@
 #include "filelist/file_list_model.h"
 #include "filelist/sample_files.h"
-#include "platform/settings_store.h"
+#include "platform/system/settings_store.h"
 #include "support/fixtures.h"
 #include "support/program_assets.h"
 

@@ -4,8 +4,8 @@
 // Wine's ANSI code page here is Windows-1252.
 #include "filelist/file_list_model.h"
 #include "filelist/sample_files.h"
-#include "platform/ansi_characters.h"
-#include "platform/settings_store.h"
+#include "platform/system/ansi_characters.h"
+#include "platform/system/settings_store.h"
 #include "support/registry_test_key.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // -DREEL_FUZZ=ON and clang) and by the replay of the seeds that runs in every build. Each input
 // is read as an AVI and as an MP4 file at once, through a ByteSource that stops the run when a
 // reader asks for a byte the file does not hold.
-#include "convert/avi_file.h"
-#include "convert/mp4_file.h"
+#include "convert/media/avi_file.h"
+#include "convert/media/mp4_file.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "convert/batch_host.h"
-#include "convert/conversion_batch.h"
-#include "convert/progress_sink.h"
+#include "convert/batch/batch_host.h"
+#include "convert/batch/progress_sink.h"
+#include "convert/batch/window_batch.h"
 #include "filelist/file_list_model.h"
 #include "support/program_assets.h"
 #include "support/scripted_prompts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/job_server.h"
+#include "convert/job/job_server.h"
 #include "support/stand_in_encoder.h"
 
 #include <QDir>

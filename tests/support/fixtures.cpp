@@ -1,6 +1,6 @@
 #include "support/fixtures.h"
 
-#include "app/dbus_program_session.h"
+#include "support/dbus_program_session.h"
 #include "support/program_assets.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/form1.h"
-#include "platform/settings_store.h"
+#include "platform/system/settings_store.h"
 #include "support/scripted_prompts.h"
 
 #include <QTemporaryDir>

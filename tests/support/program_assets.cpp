@@ -1,7 +1,7 @@
 #include "support/program_assets.h"
 
-#include "convert/conversion_batch.h"
-#include "convert/job_server.h"
+#include "convert/job/encoder_arguments.h"
+#include "convert/job/job_server.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "support/scripted_file_system.h"
 
-#include "platform/app_error.h"
+#include "platform/system/app_error.h"
 
 QString ScriptedFileSystem::key(const QString& path) {
     QString trimmed = path;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompts.h"
+#include "platform/system/prompts.h"
 
 #include <QList>
 #include <QQueue>

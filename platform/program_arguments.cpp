@@ -1,5 +1,0 @@
-#include "platform/program_arguments.h"
-
-bool ArgumentIsText(QByteArrayView argument) {
-    return argument.isValidUtf8();
-}

@@ -1,0 +1,5 @@
+#include "platform/system/program_arguments.h"
+
+bool ArgumentIsText(QByteArrayView argument) {
+    return argument.isValidUtf8();
+}

@@ -1,8 +1,0 @@
-#include "platform/system_handle.h"
-
-#include <unistd.h>
-
-void CloseSystemHandle(SystemHandle handle) {
-    if (handle != NoHandle)
-        ::close(static_cast<int>(handle));
-}

@@ -1,8 +1,0 @@
-#include "platform/system_handle.h"
-
-#include <windows.h>
-
-void CloseSystemHandle(SystemHandle handle) {
-    if (handle != NoHandle)
-        ::CloseHandle(reinterpret_cast<HANDLE>(handle));
-}

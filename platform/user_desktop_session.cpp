@@ -1,9 +1,0 @@
-#include "platform/user_desktop_session.h"
-
-#include "platform/dbus_desktop_session.h"
-
-std::shared_ptr<DesktopSession> OpenUserDesktopSession(const SessionIdentity& identity) {
-    return std::make_shared<DBusDesktopSession>(
-        identity, [] { return QDBusConnection::systemBus(); },
-        [] { return QDBusConnection::sessionBus(); });
-}

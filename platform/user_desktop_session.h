@@ -1,8 +1,0 @@
-#pragma once
-
-#include "platform/desktop_session.h"
-
-#include <memory>
-
-// The user's own desktop session, as the system offers one.
-std::shared_ptr<DesktopSession> OpenUserDesktopSession(const SessionIdentity& identity);
