@@ -64,11 +64,25 @@ tone_start() {
     ffmpeg -v info -nostats -i "$1" -vn -af silencedetect=noise=-30dB:duration=0.05 -f null - 2>&1 |
         sed -n 's/.*silence_end: \([0-9.]*\).*/\1/p' | head -1
 }
+# A failure on Windows alone is shown again, with the Windows sound decoder's own messages on the
+# frame copy, to tell a fault that comes every time from one that does not.
+tell_windows_again() {
+    local again=$work/windows-again/$1
+    mkdir -p "$again"
+    "${windows_program[@]}" --convert --json --jobs 1 --output-folder "$(windows_path "$again")" \
+        -- "$(windows_path "$work/sources/$1.mp4")" | tr -d '\r' || true
+    "${windows_program[@]:0:${#windows_program[@]}-1}" \
+        "$(dirname "${windows_program[-1]}")/ffmpeg.exe" -nostdin -hide_banner -loglevel warning \
+        -y -i "$(windows_path "$work/sources/$1.mp4")" -map 0:v:0 -c:v copy -r 25 \
+        -avoid_negative_ts make_zero -f avi "$(windows_path "$again/frames.copy")" 2>&1 ||
+        echo "the frame copy by hand exited with $?"
+}
 for name in aac ac3 opus late-sound uneven-frames; do
     linux=$work/linux/$name.avi
     windows=$work/windows/$name.avi
     if [ ! -s "$linux" ] || [ ! -s "$windows" ]; then
         fail "$name: no output (Linux: $(told "$work/linux.json" "$name"); Windows: $(told "$work/windows.json" "$name"))"
+        [ -s "$windows" ] || tell_windows_again "$name"
         continue
     fi
     [ "$(told "$work/linux.json" "$name")" = "$(told "$work/windows.json" "$name")" ] ||
