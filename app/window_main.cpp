@@ -6,6 +6,7 @@
 #include "platform/desktop/qt_prompts.h"
 #include "platform/desktop/start_up_warm_up.h"
 #include "platform/desktop/window_end_watch.h"
+#include "platform/system/app_error.h"
 #include "platform/system/settings_store.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int RunWindow(int& argc, char* argv[]) {
     warmUp.wait();
     QtPrompts prompts;
     SettingsStore settings(SettingsStore::UserStorePath());
+    // What start-up stores reaches the disk once the window is up.
+    settings.holdWrites();
     // Closing the window ends the process at once, whatever is in progress.
     // The program folder in the system's own form, as its paths are shown and given to the encoder.
     Form1 window({prompts, settings,
@@ -49,6 +52,14 @@ int RunWindow(int& argc, char* argv[]) {
     prompts.setOwner(&window);
     window.Form_Load();
     window.showCentred();
+    QTimer::singleShot(0, &window, [&settings, &prompts, &window] {
+        try {
+            settings.releaseWrites();
+        } catch (const AppError& error) {
+            prompts.showMessage(window.shortTitle(), error.description(),
+                                Prompts::Icon::Exclamation);
+        }
+    });
     // A window destroyed by force ends the program as closing it does.
     const WindowEndWatch windowEnd(window, window.services().endProcess);
     // Files opened with the program from the desktop are added once the window is up, as if

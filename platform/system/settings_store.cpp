@@ -4,6 +4,8 @@
 #include "platform/system/settings_place.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <utility>
 
 namespace {
 struct Setting {
@@ -39,12 +41,17 @@ QString SettingDefault(SettingKey key) {
 SettingsStore::SettingsStore(QString place) : m_path(std::move(place)) {}
 
 bool SettingsStore::contains(SettingKey key) const {
+    if (m_held.contains(key))
+        return true;
     QSettings settings(m_path, SettingsFormat(m_path));
     settings.beginGroup(ProductTitle);
     return settings.contains(SettingName(key));
 }
 
 QString SettingsStore::read(SettingKey key) const {
+    const auto held = m_held.constFind(key);
+    if (held != m_held.cend())
+        return held.value();
     QSettings settings(m_path, SettingsFormat(m_path));
     settings.beginGroup(ProductTitle);
     const QVariant value = settings.value(SettingName(key));
@@ -56,26 +63,65 @@ void SettingsStore::write(SettingKey key, const QString& value) {
 }
 
 void SettingsStore::write(std::initializer_list<std::pair<SettingKey, QString>> values) {
-    const QString key = SettingName(values.begin()->first);
-    const QString where = QDir::toNativeSeparators(m_path);
+    QMap<SettingKey, QString> written;
+    for (const auto& [key, value] : values)
+        written.insert(key, value);
+    const QString firstKey = SettingName(values.begin()->first);
+    if (!m_holding) {
+        store(firstKey, written);
+        return;
+    }
+    checkReadable(firstKey);
+    checkWritable(firstKey);
+    m_held.insert(written);
+}
+
+void SettingsStore::releaseWrites() {
+    m_holding = false;
+    const QMap<SettingKey, QString> held = std::exchange(m_held, {});
+    if (!held.isEmpty())
+        store(SettingName(held.firstKey()), held);
+}
+
+void SettingsStore::checkReadable(const QString& firstKey) const {
     QSettings settings(m_path, SettingsFormat(m_path));
-    // Writing over a file that could not be read would lose every other value in it. The file
-    // is read on first use, so its status is known only after a read.
-    settings.contains(key);
+    // The file is read on first use, so its status is known only after a read.
+    settings.contains(firstKey);
     if (settings.status() == QSettings::FormatError)
         throw AppError(ErrorNumber::General,
                        QStringLiteral("The settings file %1 is damaged, so the setting \"%2\" "
                                       "was not saved. Move the file away to start afresh.")
-                           .arg(where, key));
+                           .arg(QDir::toNativeSeparators(m_path), firstKey));
+}
+
+void SettingsStore::checkWritable(const QString& firstKey) const {
+    if (SettingsFormat(m_path) != QSettings::IniFormat)
+        return;
+    // The file, or the nearest folder that exists when the file does not: the folders below
+    // it are made on the first write.
+    QFileInfo place(m_path);
+    while (!place.exists() && !place.isRoot() && place.absolutePath() != place.absoluteFilePath())
+        place = QFileInfo(place.absolutePath());
+    if (place.isWritable() && (!place.isFile() || QFileInfo(place.absolutePath()).isWritable()))
+        return;
+    throw AppError(ErrorNumber::PermissionDenied,
+                   QStringLiteral("The setting \"%1\" could not be saved to %2. %3")
+                       .arg(firstKey, QDir::toNativeSeparators(m_path), SettingsPlaceHint(m_path)));
+}
+
+void SettingsStore::store(const QString& firstKey, const QMap<SettingKey, QString>& values) {
+    checkReadable(firstKey);
+    QSettings settings(m_path, SettingsFormat(m_path));
     settings.beginGroup(ProductTitle);
-    for (const auto& [settingKey, value] : values)
-        settings.setValue(SettingName(settingKey), value);
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        settings.setValue(SettingName(value.key()), value.value());
     settings.endGroup();
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw AppError(ErrorNumber::PermissionDenied,
-                       QStringLiteral("The setting \"%1\" could not be saved to %2. %3")
-                           .arg(key, where, SettingsPlaceHint(m_path)));
+        throw AppError(
+            ErrorNumber::PermissionDenied,
+            QStringLiteral("The setting \"%1\" could not be saved to %2. %3")
+                .arg(firstKey, QDir::toNativeSeparators(m_path), SettingsPlaceHint(m_path)));
 }
 
 bool SettingsStore::readBool(SettingKey key) const {

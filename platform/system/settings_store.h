@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <initializer_list>
 #include <utility>
@@ -38,6 +39,13 @@ public:
     // Stores the texts together, with one write of the file; an error names the first key, which
     // separate writes would have stopped at.
     void write(std::initializer_list<std::pair<SettingKey, QString>> values);
+    // From here on, writes are checked as before but kept in memory, and reads see them, until
+    // releaseWrites: each write of the file waits for the disk twice, which start-up need not
+    // do before its window is shown.
+    void holdWrites() { m_holding = true; }
+    // Stores the held writes with one write of the file and stores every later write at once;
+    // throws AppError as write does.
+    void releaseWrites();
     // Reads the key as a Boolean; throws AppError for text that is neither Boolean nor a number.
     bool readBool(SettingKey key) const;
     // True for "True", false for "False", numbers non-zero; throws AppError for anything else.
@@ -46,5 +54,13 @@ public:
     static QString BoolText(bool value);
 
 private:
+    // Throws when the file cannot be read, as writing over it would lose its other values.
+    void checkReadable(const QString& firstKey) const;
+    // Throws when the file could not be written.
+    void checkWritable(const QString& firstKey) const;
+    void store(const QString& firstKey, const QMap<SettingKey, QString>& values);
+
     QString m_path;
+    bool m_holding = false;
+    QMap<SettingKey, QString> m_held;
 };

@@ -29,6 +29,34 @@ private slots:
         QCOMPARE(store.read(SettingKey::Extension), QString());
     }
 
+    // Held writes are read back at once but reach the file only when released, together, over
+    // what the file held before.
+    void heldWritesReachTheFileWhenReleased() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Brindleco.ini"));
+        SettingsStore(path).write(SettingKey::LastFolder, QStringLiteral("/kept/"));
+        SettingsStore store(path);
+        store.holdWrites();
+        store.write(SettingKey::Snapshot, QStringLiteral("abc"));
+        store.write({{SettingKey::Option1, QStringLiteral("False")},
+                     {SettingKey::Option2, QStringLiteral("True")}});
+        store.write(SettingKey::Snapshot, QStringLiteral("later"));
+        QVERIFY(store.contains(SettingKey::Snapshot));
+        QCOMPARE(store.read(SettingKey::Snapshot), QStringLiteral("later"));
+        QVERIFY(!store.readBool(SettingKey::Option1));
+        QVERIFY(!SettingsStore(path).contains(SettingKey::Snapshot));
+
+        store.releaseWrites();
+        SettingsStore reopened(path);
+        QCOMPARE(reopened.read(SettingKey::Snapshot), QStringLiteral("later"));
+        QCOMPARE(reopened.read(SettingKey::Option1), QStringLiteral("False"));
+        QCOMPARE(reopened.read(SettingKey::Option2), QStringLiteral("True"));
+        QCOMPARE(reopened.read(SettingKey::LastFolder), QStringLiteral("/kept/"));
+        // Released, the store writes at once again.
+        store.write(SettingKey::Text1, QStringLiteral("/out/"));
+        QCOMPARE(SettingsStore(path).read(SettingKey::Text1), QStringLiteral("/out/"));
+    }
+
     // The sample list is kept as text of one character per byte; whatever the bytes, the file
     // gives back what was written, and the value after it too.
     void everyByteSurvivesTheFile_data() {
