@@ -3,7 +3,6 @@
 #include "convert/job/partial_output.h"
 #include "convert/job/sound_decoding.h"
 
-#include <QFileInfo>
 
 QStringList FrameCopyArguments(const QString& source, const QString& frames, const QString& rate,
                                bool wholeMedia) {
@@ -24,8 +23,4 @@ QString FramesFileIn(const QString& partialFolder) {
     // Not ending in ".avi", the name can never be the output's, which the encoder writes in the
     // same folder.
     return FileInPartialFolder(partialFolder, QStringLiteral("frames.copy"));
-}
-
-bool FramesCopiedWell(const RunOutcome& outcome, const QString& frames) {
-    return outcome.endedWell() && QFileInfo(frames).size() > 0;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "convert/job/run_outcome.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -19,5 +17,3 @@ QStringList FrameCopyArguments(const QString& source, const QString& frames, con
 // Where the picture is copied to, in the job's partial folder.
 QString FramesFileIn(const QString& partialFolder);
 
-// True when the copier ended well and wrote the picture into the file at frames.
-bool FramesCopiedWell(const RunOutcome& outcome, const QString& frames);

@@ -223,7 +223,7 @@ RunOutcome RunEncoder(const JobCommand& command, SystemHandle output, bool& soun
             encoded = RunBesideDecoder(command, output, pipe, soundDecoded, walked, others);
         } else {
             // Without a pipe the sound is decoded into the file first.
-            soundDecoded = SoundDecodedWell(RunToEnd(command.decoder, command.decoderArguments,
+            soundDecoded = DecoderWrote(RunToEnd(command.decoder, command.decoderArguments,
                                                      {.ownProcessGroup = true}, others),
                                             command.sound);
             if (soundDecoded)
@@ -292,7 +292,7 @@ JobReport RunJobOnce(const JobCommand& command, SystemHandle output, const Other
     // does not run.
     report.framesUncopied =
         !command.frames.isEmpty() &&
-        !FramesCopiedWell(RunToEnd(command.frameCopier, command.frameCopierArguments,
+        !DecoderWrote(RunToEnd(command.frameCopier, command.frameCopierArguments,
                                    {.ownProcessGroup = true}, others),
                           command.frames);
     MovieWalked walked;

@@ -45,6 +45,6 @@ QString SoundFileIn(const QString& partialFolder) {
     return FileInPartialFolder(partialFolder, QStringLiteral("sound.wav"));
 }
 
-bool SoundDecodedWell(const RunOutcome& outcome, const QString& sound) {
-    return outcome.endedWell() && QFileInfo(sound).size() > 0;
+bool DecoderWrote(const RunOutcome& outcome, const QString& written) {
+    return outcome.endedWell() && QFileInfo(written).size() > 0;
 }

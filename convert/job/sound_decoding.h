@@ -29,5 +29,6 @@ QStringList SoundDecoderArguments(const QString& source, const QString& sound, d
 // Where the sound is decoded to, in the job's partial folder.
 QString SoundFileIn(const QString& partialFolder);
 
-// True when the sound decoder ended well and wrote sound into the file at sound.
-bool SoundDecodedWell(const RunOutcome& outcome, const QString& sound);
+// True when the decoder (ffmpeg, whether it decodes the sound or copies the picture) ended well
+// and wrote into the file at written.
+bool DecoderWrote(const RunOutcome& outcome, const QString& written);
