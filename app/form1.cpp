@@ -132,7 +132,7 @@ void Form1::connectHandlers() {
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
     connect(ListView1, &FileListView::removeRequested, this, &Form1::removeSelectedEntry);
     connect(ListView1, &FileListView::filesDropped, this,
-            [this](const QMimeData* data) { DropOnList(*m_fileList, prompts(), data); });
+            [this](const QMimeData* mime) { DropOnList(*m_fileList, prompts(), mime); });
     connect(ListView1, &FileListView::moveArmed, this,
             [this] { setOwnCursor(ListView1->viewport(), DragCursor(dataFolder())); });
     connect(ListView1, &FileListView::moveEnded, this,

@@ -20,10 +20,15 @@ double Contrast(const QColor& first, const QColor& second) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+// QColor keeps its components as float; the step between them is worked out in double.
+float Between(float from, float to, double share) {
+    return static_cast<float>(from + (to - from) * share);
+}
+
 QColor Towards(const QColor& from, const QColor& to, double share) {
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * share,
-                            from.greenF() + (to.greenF() - from.greenF()) * share,
-                            from.blueF() + (to.blueF() - from.blueF()) * share);
+    return QColor::fromRgbF(Between(from.redF(), to.redF(), share),
+                            Between(from.greenF(), to.greenF(), share),
+                            Between(from.blueF(), to.blueF(), share));
 }
 } // namespace
 

@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
                 RunDirect(encoder, EncoderArguments(file, out + QStringLiteral("/") +
                                                               QFileInfo(file).completeBaseName() +
                                                               QStringLiteral(".avi")));
-        directTimes.push_back(clock.nsecsElapsed() / 1e6);
+        directTimes.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     };
     const auto runBatch = [&] {
         RemoveOutputs(out);
@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
         const double cpuBefore = OwnCpuMs();
         form.PushButton2_Click();
         batchCpu.push_back(OwnCpuMs() - cpuBefore);
-        batchTimes.push_back(clock.nsecsElapsed() / 1e6);
+        batchTimes.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         allConverted &= prompts.messageTexts() == QStringList{QStringLiteral("Done.")} &&
                         QDir(out).entryList(QDir::Files).size() == FileCount;
     };

@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     const double cpuBefore = OwnCpuMs();
     form.PushButton2_Click();
     const double cpu = (OwnCpuMs() - cpuBefore) / 1000.0;
-    const double wall = clock.nsecsElapsed() / 1e9;
+    const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double percent = cpu / wall * 100.0;
     std::printf("Idle cost: Start Converting waits %.2f s for an encoder stand-in that sleeps "
                 "10 s\n",
@@ -65,11 +65,11 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < LatencyRuns; ++i) {
         clock.restart();
         RunDirect(encoder, EncoderArguments(source, output));
-        direct.push_back(clock.nsecsElapsed() / 1e6);
+        direct.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         window.prompts.shown.clear();
         clock.restart();
         form.PushButton2_Click();
-        batches.push_back(clock.nsecsElapsed() / 1e6);
+        batches.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     const double extra = Median(batches) - Median(direct);
     std::printf("End of wait: a one-file batch whose encoder exits at once, median of %d\n",

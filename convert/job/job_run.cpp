@@ -245,8 +245,8 @@ void SleepFor(std::chrono::milliseconds pause) {
 
 WrittenFile CheckWritten(const QString& partial, int& readError, const RetryPause& pause,
                          const MovieWalked& walked, int* pictureFrames) {
-    const QFileInfo file(partial);
-    if (!file.isFile() || file.size() == 0)
+    const QFileInfo onDisk(partial);
+    if (!onDisk.isFile() || onDisk.size() == 0)
         return WrittenFile::Missing;
     // The encoder ends well even when the disk filled up under it; only a whole file counts.
     std::optional<qint64> frames;

@@ -85,9 +85,9 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("Not run: ") + reason));
         // The limit counts all of the user's processes: another run of this test beside this one
         // would take some.
-        QLockFile alone(QDir::temp().filePath(LimitedUser + QStringLiteral(".lock")));
-        alone.setStaleLockTime(0);
-        QVERIFY(alone.lock());
+        QLockFile soleRun(QDir::temp().filePath(LimitedUser + QStringLiteral(".lock")));
+        soleRun.setStaleLockTime(0);
+        QVERIFY(soleRun.lock());
 
         QTemporaryDir root;
         QVERIFY(MakeOpenFolder(root.path()));

@@ -462,8 +462,8 @@ private slots:
         QFETCH(bool, whole);
         QCOMPARE(IsWholeAvi(ByteSource::FromBytes(bytes)), whole);
         // A file is read through a window of its bytes, not as a whole: it must tell the same.
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("out.avi"));
+        QTemporaryDir copyFolder;
+        const QString path = copyFolder.filePath(QStringLiteral("out.avi"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
@@ -540,8 +540,8 @@ private slots:
         QByteArray bytes(FileReadsSize, Qt::Uninitialized);
         for (qsizetype i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<char>((i * 31) ^ (i >> 8));
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("bytes"));
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QStringLiteral("bytes"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
@@ -650,11 +650,11 @@ private slots:
         const QByteArray track =
             Box("trak", Box("tkhd", QByteArray(84, '\0')) + Box("edts", Box("elst", entries)) +
                             Box("mdia", Box("mdhd", timeScale(48000, 8 * 48000)) + hdlr));
-        const std::optional<Mp4Movie> movie = ReadMp4Movie(ByteSource::FromBytes(
+        const std::optional<Mp4Movie> mp4Movie = ReadMp4Movie(ByteSource::FromBytes(
             Box("ftyp", "isom\0\0\0\0isom") + Box("mdat", QByteArray(500, 'm')) +
             Box("moov", Box("mvhd", timeScale(1000, 8000)) + track)));
-        QVERIFY(movie && movie->tracks.size() == 1);
-        const Mp4Track& sound = movie->tracks.front();
+        QVERIFY(mp4Movie && mp4Movie->tracks.size() == 1);
+        const Mp4Track& sound = mp4Movie->tracks.front();
         QCOMPARE(sound.handler, QByteArray("soun"));
         QVERIFY2(std::abs(sound.firstSampleTime - firstSampleTime) < 1e-9,
                  qPrintable(QString::number(sound.firstSampleTime)));
@@ -727,9 +727,9 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(bool, withSound);
         QFETCH(bool, aviHasSound);
-        QTemporaryDir folder;
-        const QString mp4 = folder.filePath(QStringLiteral("clip.mp4"));
-        const QString avi = folder.filePath(QStringLiteral("clip.avi"));
+        QTemporaryDir clipFolder;
+        const QString mp4 = clipFolder.filePath(QStringLiteral("clip.mp4"));
+        const QString avi = clipFolder.filePath(QStringLiteral("clip.avi"));
         QVERIFY(MakeClip(mp4, options, withSound));
         QVERIFY(EncodeWithRealEncoder(mp4, avi));
 
