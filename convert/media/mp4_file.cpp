@@ -127,11 +127,6 @@ QList<Edit> ReadEdits(const std::optional<FullBox>& list) {
     return edits;
 }
 
-// A byte of bytes, or 0 past their end.
-quint8 ByteAt(const QByteArray& bytes, qsizetype at) {
-    return at >= 0 && at < bytes.size() ? static_cast<quint8>(bytes[at]) : 0;
-}
-
 // The size field of an MPEG-4 descriptor at at, whose bytes carry 7 bits each; -1 when it is
 // cut off.
 qsizetype DescriptorSize(const QByteArray& bytes, qsizetype& at) {
