@@ -1,6 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <optional>
+
+// What the configuration box of a sound's sample description tells of it.
+struct SoundConfiguration {
+    // How many channels it names; 0 when it names none.
+    int channels = 0;
+    // The object type an "esds" box's decoder configuration names, when it names one.
+    std::optional<quint8> objectType = std::nullopt;
+};
 
 // One kind of track, known by the type of its sample description, and what the encoder and
 // players make of it. A kind the table does not know has every column's default: sound the
@@ -27,7 +36,15 @@ struct TrackKind {
     const char* encoderOwnVideoTag = nullptr;
     // The name told of a picture that some players cannot play in an AVI; null when all can.
     const char* unplayableName = nullptr;
+    // Sound: the box of its description whose data names its channels, and how that data is
+    // read; null for a kind whose description's own count is taken.
+    const char* configurationBox = nullptr;
+    SoundConfiguration (*readConfiguration)(const QByteArray& data) = nullptr;
 };
 
 // The kind of a track whose sample description has this type.
 const TrackKind& KindOf(const QByteArray& sampleEntry);
+
+// What a box of a sound's sample description tells, read as the configuration box of the kind
+// it belongs to; nothing for a box that is no kind's.
+SoundConfiguration ReadSoundConfiguration(const QByteArray& boxType, const QByteArray& data);
