@@ -108,3 +108,7 @@ quint32 BigEndian32(const QByteArray& bytes, qsizetype offset) {
 quint64 BigEndian64(const QByteArray& bytes, qsizetype offset) {
     return (quint64(BigEndian32(bytes, offset)) << 32) | BigEndian32(bytes, offset + 4);
 }
+
+quint8 ByteAt(const QByteArray& bytes, qsizetype at) {
+    return at >= 0 && at < bytes.size() ? static_cast<quint8>(bytes[at]) : 0;
+}

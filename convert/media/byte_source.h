@@ -29,3 +29,5 @@ bool CheckFileBytes(const QString& path, const std::function<bool(const ByteSour
 quint32 LittleEndian32(const QByteArray& bytes, qsizetype offset);
 quint32 BigEndian32(const QByteArray& bytes, qsizetype offset);
 quint64 BigEndian64(const QByteArray& bytes, qsizetype offset);
+// A byte of bytes, or 0 outside them.
+quint8 ByteAt(const QByteArray& bytes, qsizetype at);

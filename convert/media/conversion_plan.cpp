@@ -1,6 +1,7 @@
 #include "convert/media/conversion_plan.h"
 
 #include "convert/media/byte_source.h"
+#include "convert/media/track_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,27 +10,9 @@
 #include <numeric>
 
 namespace {
-// Sound the encoder reads itself, by the type of its sample description: AAC and MP3 (both
-// "mp4a"), AC-3, E-AC-3, ALAC and FLAC. Any other kind is decoded first when it can be.
-bool EncoderReadsSound(const QByteArray& sampleEntry) {
-    for (const char* kind : {"mp4a", "ac-3", "ec-3", "alac", "fLaC"})
-        if (sampleEntry == kind)
-            return true;
-    return false;
-}
-
-// Sound the encoder reads but lines up with the picture by dropping the picture's first frame
-// when both start together.
-bool EncoderDropsFirstFrame(const QByteArray& sampleEntry) {
-    for (const char* kind : {"ac-3", "ec-3", "alac", "fLaC"})
-        if (sampleEntry == kind)
-            return true;
-    return false;
-}
-
-// Sound whose first frame the encoder drops, however it lines the sound up with the picture.
-bool EncoderDropsFirstSoundFrame(const QByteArray& sampleEntry) {
-    return sampleEntry == "ac-3" || sampleEntry == "ec-3";
+// A tag or name of the kinds' table as text; null text for none.
+QString KindText(const char* text) {
+    return text ? QString::fromLatin1(text) : QString();
 }
 
 // A sound shift smaller than this is none: a player cannot tell it.
@@ -40,18 +23,6 @@ constexpr double LeastSoundShift = 0.001;
 // sample and that the encoder has always kept.
 double StartTolerance(const Mp4Track& picture) {
     return std::max(picture.sampleSeconds, 0.05);
-}
-
-// The standard tag of a kind of picture whose tag in an MP4 is one no AVI reader takes for it:
-// the 3GPP tag of H.263 reads as another codec.
-QString StandardVideoTag(const QByteArray& sampleEntry) {
-    if (sampleEntry == "s263" || sampleEntry == "h263")
-        return QStringLiteral("H263");
-    // The encoder copies "HEVC", which GStreamer does not read; "H265" would have ffmpeg look
-    // for start codes that the copied stream, sized as in the MP4, does not have.
-    if (sampleEntry == "hvc1" || sampleEntry == "hev1")
-        return QStringLiteral("hvc1");
-    return {};
 }
 
 // What the AVI cannot hold of a source with these tracks, as notes told with the file.
@@ -78,24 +49,9 @@ QStringList Notes(const Mp4Movie& movie, const Mp4Track& picture) {
         notes.append(subtitles == 1
                          ? QStringLiteral("left out its subtitles")
                          : QStringLiteral("left out its %1 subtitle tracks").arg(subtitles));
-    // No tag for these kinds in an AVI is one that every player reads.
-    if (picture.sampleEntry == "vp09" || picture.sampleEntry == "av01")
-        notes.append(QStringLiteral("some players cannot play %1 in an AVI")
-                         .arg(picture.sampleEntry == "av01" ? QStringLiteral("AV1")
-                                                            : QStringLiteral("VP9")));
+    if (const char* name = KindOf(picture.sampleEntry).unplayableName)
+        notes.append(QStringLiteral("some players cannot play %1 in an AVI").arg(KindText(name)));
     return notes;
-}
-
-// The tag a picture read from the MP4 itself ends up with, which the encoder does not give when
-// it copies one from an AVI; empty to keep the copied one.
-QString EncoderOwnVideoTag(const QByteArray& sampleEntry) {
-    if (const QString standard = StandardVideoTag(sampleEntry); !standard.isEmpty())
-        return standard;
-    if (sampleEntry == "avc1" || sampleEntry == "avc3")
-        return QStringLiteral("H264");
-    if (sampleEntry == "mp4v")
-        return QStringLiteral("MP4V");
-    return {};
 }
 
 // The frame length of the rate the camera ran at when it ran fastest: of the lengths within a
@@ -175,13 +131,14 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     plan.soundUnknown = movie->damaged;
     plan.pictureFrames = picture->samples;
     plan.missingFrames = std::min(picture->samplesOutsideData, picture->samples);
-    plan.videoTag = StandardVideoTag(picture->sampleEntry);
+    const TrackKind& pictureKind = KindOf(picture->sampleEntry);
+    plan.videoTag = KindText(pictureKind.standardVideoTag);
     plan.notes = Notes(*movie, *picture);
     const QString frameRate = UnevenFrameRate(*picture);
     plan.unevenFrames = !frameRate.isEmpty();
     if (canDecodeSound && plan.unevenFrames) {
         plan.frameRate = frameRate;
-        plan.videoTag = EncoderOwnVideoTag(picture->sampleEntry);
+        plan.videoTag = KindText(pictureKind.encoderOwnVideoTag);
         // The copy puts each frame at its time, but a player that times reordered frames by
         // their place in the AVI delays them more where they stand further apart.
         if (picture->reordered)
@@ -196,7 +153,8 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     if (!sound)
         return plan;
     plan.hasSound = true;
-    plan.soundUnreadable = !EncoderReadsSound(sound->sampleEntry);
+    const TrackKind& soundKind = KindOf(sound->sampleEntry);
+    plan.soundUnreadable = !soundKind.encoderReadsSound;
     // The encoder mixes more channels down to two unless told how many.
     if (sound->channels > 2)
         plan.soundChannels = sound->channels;
@@ -214,23 +172,19 @@ ConversionPlan PlanConversion(const std::optional<Mp4Movie>& movie, bool canDeco
     const double soundLength =
         plan.wholeMedia ? sound->sampleSeconds * double(sound->samples) : sound->seconds;
     plan.soundSeconds = std::max(0.0, soundLength + std::min(gap, 0.0));
-    if (canDecodeSound && (plan.startsApart || !EncoderReadsSound(sound->sampleEntry))) {
+    if (canDecodeSound && (plan.startsApart || !soundKind.encoderReadsSound)) {
         plan.decodeSound = true;
         // Read whole, the sound's own times start where its first edit shows its media.
         plan.soundShift = plan.wholeMedia ? sound->firstSampleTime - picture->firstSampleTime
                                           : -picture->firstSampleTime;
     }
-    plan.keepEveryFrame = !plan.startsApart && EncoderDropsFirstFrame(sound->sampleEntry);
-    if (!plan.startsApart && EncoderReadsSound(sound->sampleEntry)) {
+    plan.keepEveryFrame = !plan.startsApart && soundKind.dropsFirstPictureFrame;
+    if (!plan.startsApart && soundKind.encoderReadsSound) {
         // The encoder puts the first sample it keeps at the AVI's start, with the first picture
         // frame; the source plays it that much later than its first picture frame.
-        const double dropped =
-            EncoderDropsFirstSoundFrame(sound->sampleEntry) ? sound->sampleSeconds : 0;
+        const double dropped = soundKind.dropsFirstSoundFrame ? sound->sampleSeconds : 0;
         const double shift = sound->firstSampleTime + dropped - picture->firstSampleTime;
-        // Of the kinds described as "mp4a", only AAC: the encoder's MP3 decoder already leaves
-        // out what the MP3 encoder put first.
-        if (std::abs(shift) >= LeastSoundShift &&
-            (sound->sampleEntry != "mp4a" || IsAacObjectType(sound->objectType)))
+        if (std::abs(shift) >= LeastSoundShift && soundKind.startsAtFirstSample(sound->objectType))
             plan.encoderSoundShift = shift;
     }
     return plan;

@@ -1,5 +1,7 @@
 #include "convert/media/mp4_file.h"
 
+#include "convert/media/track_kinds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -127,74 +129,6 @@ QList<Edit> ReadEdits(const std::optional<FullBox>& list) {
     return edits;
 }
 
-// A byte of bytes, or 0 past their end.
-quint8 ByteAt(const QByteArray& bytes, qsizetype at) {
-    return at >= 0 && at < bytes.size() ? static_cast<quint8>(bytes[at]) : 0;
-}
-
-// The size field of an MPEG-4 descriptor at at, whose bytes carry 7 bits each; -1 when it is
-// cut off.
-qsizetype DescriptorSize(const QByteArray& bytes, qsizetype& at) {
-    qsizetype size = 0;
-    for (int i = 0; i < 4 && at < bytes.size(); ++i) {
-        const quint8 byte = ByteAt(bytes, at++);
-        size = (size << 7) | (byte & 0x7f);
-        if ((byte & 0x80) == 0)
-            return size;
-    }
-    return -1;
-}
-
-// Where the object type of the decoder configuration in an "esds" box's data stands; -1 when
-// it holds none.
-qsizetype DecoderConfigAt(const QByteArray& data) {
-    // The stream descriptor, then its decoder configuration, then the codec's own bytes.
-    qsizetype at = 0;
-    if (ByteAt(data, at++) != 0x03 || DescriptorSize(data, at) < 0)
-        return -1;
-    const quint8 flags = ByteAt(data, at + 2);
-    at += 3;
-    if (flags & 0x80)
-        at += 2;
-    if (flags & 0x40)
-        at += 1 + ByteAt(data, at);
-    if (flags & 0x20)
-        at += 2;
-    if (ByteAt(data, at++) != 0x04 || DescriptorSize(data, at) < 0 || at >= data.size())
-        return -1;
-    return at;
-}
-
-// The channels named by an AAC decoder configuration in an "esds" box's data; 0 when it names
-// none (MP3, or a layout given elsewhere).
-int EsdsChannels(const QByteArray& data) {
-    qsizetype at = DecoderConfigAt(data);
-    if (at < 0)
-        return 0;
-    if (!IsAacObjectType(ByteAt(data, at)))
-        return 0;
-    at += 13;
-    if (ByteAt(data, at++) != 0x05 || DescriptorSize(data, at) < 2 || at + 2 > data.size())
-        return 0;
-    // Audio object type (5 bits, or 11 when escaped), sampling frequency index (4 bits, or
-    // 28 when escaped), then the channel configuration (4 bits).
-    const quint64 bits =
-        (quint64(ByteAt(data, at)) << 56) | (quint64(ByteAt(data, at + 1)) << 48) |
-        (quint64(ByteAt(data, at + 2)) << 40) | (quint64(ByteAt(data, at + 3)) << 32) |
-        (quint64(ByteAt(data, at + 4)) << 24) | (quint64(ByteAt(data, at + 5)) << 16);
-    int used = (bits >> 59) == 31 ? 11 : 5;
-    used += ((bits << used) >> 60) == 15 ? 28 : 4;
-    const int configuration = int((bits << used) >> 60);
-    static constexpr int Channels[16] = {0, 1, 2, 3, 4, 5, 6, 8, 0, 0, 0, 7, 8, 0, 8, 0};
-    return Channels[configuration];
-}
-
-// Channels of the main programme of AC-3 by its coding mode, before the low-frequency channel.
-int Ac3Channels(int codingMode, bool lowFrequency) {
-    static constexpr int Channels[8] = {2, 1, 2, 3, 3, 4, 4, 5};
-    return Channels[codingMode & 7] + (lowFrequency ? 1 : 0);
-}
-
 // What a sound sample description, the bytes of its whole box, tells of the sound.
 struct SoundDescription {
     // From the codec's configuration box where it has one, else from the description's own
@@ -215,27 +149,13 @@ SoundDescription ReadSoundDescription(const QByteArray& entry) {
                        ? int(BigEndian32(entry, 48))
                        : (ByteAt(entry, CountAt) << 8) | ByteAt(entry, CountAt + 1);
     ForEachBox(entry, boxesAt, entry.size(), [&](const Box& box) {
-        const QByteArray data = entry.mid(box.dataStart, box.end - box.dataStart);
-        int found = 0;
-        if (box.type == "esds" && data.size() > 4) {
-            const qsizetype objectType = DecoderConfigAt(data.mid(4));
-            if (objectType >= 0)
-                read.objectType = ByteAt(data, 4 + objectType);
-            found = EsdsChannels(data.mid(4));
-        } else if (box.type == "dac3" && data.size() >= 2)
-            found = Ac3Channels(ByteAt(data, 1) >> 3, (ByteAt(data, 1) >> 2) & 1);
-        else if (box.type == "dec3" && data.size() >= 4)
-            // The first independent stream; dependent ones are left to the description's count.
-            found = Ac3Channels(ByteAt(data, 3) >> 1, ByteAt(data, 3) & 1);
-        else if (box.type == "alac" && data.size() >= 14)
-            found = ByteAt(data, 13);
-        else if (box.type == "dfLa" && data.size() >= 21)
-            found = ((ByteAt(data, 20) >> 1) & 7) + 1;
-        else if (box.type == "dOps" && data.size() >= 2)
-            found = ByteAt(data, 1);
-        if (found > 0)
-            channels = found;
-        return found > 0;
+        const SoundConfiguration found =
+            ReadSoundConfiguration(box.type, entry.mid(box.dataStart, box.end - box.dataStart));
+        if (found.objectType)
+            read.objectType = *found.objectType;
+        if (found.channels > 0)
+            channels = found.channels;
+        return found.channels > 0;
     });
     read.channels = channels;
     return read;
@@ -457,10 +377,6 @@ std::optional<TopLevel> ReadTopLevel(const ByteSource& file) {
     return TopLevel{*movie, data};
 }
 } // namespace
-
-bool IsAacObjectType(quint8 objectType) {
-    return objectType == 0x40 || (objectType >= 0x66 && objectType <= 0x68);
-}
 
 std::optional<Mp4Movie> ReadMp4Movie(const ByteSource& file) {
     const std::optional<TopLevel> top = ReadTopLevel(file);

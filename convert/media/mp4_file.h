@@ -52,10 +52,6 @@ struct Mp4Track {
     quint64 samplesOutsideData = 0;
 };
 
-// True for the object types of AAC in an "mp4a" description: MPEG-4 audio, or the AAC profiles
-// of MPEG-2.
-bool IsAacObjectType(quint8 objectType);
-
 // The tracks of an MP4 file, in file order.
 struct Mp4Movie {
     QList<Mp4Track> tracks;

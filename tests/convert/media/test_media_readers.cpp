@@ -1,4 +1,5 @@
 #include "convert/media/avi_file.h"
+#include "convert/media/conversion_plan.h"
 #include "convert/media/mp4_file.h"
 #include "support/media.h"
 
@@ -661,6 +662,60 @@ private slots:
         QVERIFY2(std::abs(sound.seconds - seconds) < 1e-9,
                  qPrintable(QString::number(sound.seconds)));
         QCOMPARE(sound.skipsMedia, skipsMedia);
+    }
+
+    // Each kind of sound names its channels in its own configuration box, and a kind no row
+    // knows is decoded first; the description's own count says 1 here, so only the box gives 6.
+    void soundKindsInMp4_data() {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QByteArray>("configuration");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<bool>("soundUnreadable");
+        // Version and flags, then 5.1 AAC: the stream descriptor, its decoder configuration
+        // (MPEG-4 audio) and the codec's own bytes (object type 2, 48 kHz, 6 channels).
+        const QByteArray esds =
+            Be32(0) + QByteArray::fromHex("0323000000041540150000000000000000000000050211b0");
+        QTest::newRow("AAC") << QByteArray("mp4a") << Box("esds", esds) << 6 << false;
+        // Coding mode 7 (three front, two surround) and the low-frequency channel.
+        QTest::newRow("AC-3") << QByteArray("ac-3") << Box("dac3", QByteArray::fromHex("003c00"))
+                              << 6 << false;
+        QTest::newRow("E-AC-3") << QByteArray("ec-3")
+                                << Box("dec3", QByteArray::fromHex("0000000f00")) << 6 << false;
+        QTest::newRow("ALAC") << QByteArray("alac")
+                              << Box("alac", QByteArray(13, '\0') + '\x06' + QByteArray(22, '\0'))
+                              << 6 << false;
+        // Stream information stores the channels less one, in bits 3 to 1 of its 13th byte.
+        QTest::newRow("FLAC") << QByteArray("fLaC")
+                              << Box("dfLa", QByteArray(20, '\0') + '\x0a' + QByteArray(21, '\0'))
+                              << 6 << false;
+        QTest::newRow("Opus") << QByteArray("Opus")
+                              << Box("dOps", QByteArray::fromHex("000601380000bb800000")) << 6
+                              << true;
+        QTest::newRow("AMR, no row")
+            << QByteArray("samr") << Box("damr", QByteArray(9, '\0')) << 0 << true;
+    }
+    void soundKindsInMp4() {
+        QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, configuration);
+        QFETCH(int, channels);
+        QFETCH(bool, soundUnreadable);
+        // Reserved bytes and the data reference, version 0, one channel of 16 bits at 48 kHz.
+        const QByteArray entry = QByteArray(6, '\0') + QByteArray::fromHex("0001") +
+                                 QByteArray(8, '\0') + QByteArray::fromHex("00010010") +
+                                 QByteArray(4, '\0') + Be32(48000u << 16) + configuration;
+        const QByteArray descriptions = Be32(0) + Be32(1) + Box(kind.constData(), entry);
+        const QByteArray hdlr = Box("hdlr", QByteArray(8, '\0') + "soun" + QByteArray(13, '\0'));
+        const QByteArray sound = Box(
+            "trak", Box("tkhd", QByteArray(84, '\0')) +
+                        Box("mdia", hdlr + Box("minf", Box("stbl", Box("stsd", descriptions)))));
+        const std::optional<Mp4Movie> movie =
+            ReadMp4Movie(ByteSource::FromBytes(Box("moov", Track("vide") + sound)));
+        QVERIFY(movie && movie->tracks.size() == 2);
+        const ConversionPlan plan = PlanConversion(movie, true);
+        QVERIFY(plan.hasSound);
+        QCOMPARE(plan.soundChannels, channels);
+        QCOMPARE(plan.soundUnreadable, soundUnreadable);
+        QCOMPARE(plan.decodeSound, soundUnreadable);
     }
 
     // No reader asks for more bytes than the file holds, whatever its size fields claim: the
