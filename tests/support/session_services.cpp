@@ -126,6 +126,7 @@ uint RecordingNotifications::Notify(const QString& appName, uint replacesId, con
                                     const QString& summary, const QString& body,
                                     const QStringList& actions, const QVariantMap& hints,
                                     int expireTimeout) {
-    calls.append({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
+    calls.append({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout,
+                  message().isReplyRequired()});
     return static_cast<uint>(calls.size());
 }

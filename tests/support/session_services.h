@@ -79,7 +79,7 @@ private:
 };
 
 // The desktop's notification server: records every Notify call.
-class RecordingNotifications : public QObject {
+class RecordingNotifications : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -92,6 +92,8 @@ public:
         QStringList actions;
         QVariantMap hints;
         int expireTimeout = 0;
+        // Whether the caller asked for the answer.
+        bool replyWanted = true;
     };
 
     bool serveOn(QDBusConnection connection);

@@ -2,7 +2,6 @@
 #include "support/logged_messages.h"
 #include "support/session_services.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -55,13 +54,33 @@ private slots:
         QVERIFY(logind.lockHeld(0));
 
         session.session.allowSleep();
-        QTRY_VERIFY(!logind.lockHeld(0));
+        QVERIFY(!logind.lockHeld(0));
 
         // A later batch asks anew.
         session.session.preventSleep(QStringLiteral("Converting video files"));
         RecordingLogind::roundTripFrom(SessionOnTestBus::system());
         QCOMPARE(logind.calls.size(), 2);
         QVERIFY(logind.lockHeld(1));
+    }
+
+    // The request returns while logind still holds its answer, and takes the lock when the
+    // answer comes: a request that waited for it would have given up before it came.
+    void requestGoesOutWithoutWaitingForTheAnswer() {
+        TestBus bus;
+        RecordingLogind logind;
+        QVERIFY(logind.serveOn(bus.connect(QStringLiteral("services"))));
+        logind.holdAnswers = true;
+        SessionOnTestBus session(bus);
+
+        session.session.preventSleep(QStringLiteral("Converting video files"));
+        RecordingLogind::roundTripFrom(SessionOnTestBus::system());
+        QCOMPARE(logind.calls.size(), 1);
+        logind.answerHeldCalls();
+        RecordingLogind::roundTripFrom(SessionOnTestBus::system());
+        QVERIFY(logind.lockHeld(0));
+
+        session.session.allowSleep();
+        QVERIFY(!logind.lockHeld(0));
     }
 
     void lockGrantedAfterItWasLetGoIsDropped() {
@@ -71,16 +90,13 @@ private slots:
         logind.holdAnswers = true;
         SessionOnTestBus session(bus);
 
-        QElapsedTimer asking;
-        asking.start();
         session.session.preventSleep(QStringLiteral("Converting video files"));
-        // The request does not wait for logind, which has not answered yet.
-        QVERIFY(asking.elapsed() < DBusDesktopSession::AnswerTimeoutMs / 3);
-        QTRY_COMPARE(logind.calls.size(), 1);
+        RecordingLogind::roundTripFrom(SessionOnTestBus::system());
+        QCOMPARE(logind.calls.size(), 1);
         session.session.allowSleep();
         logind.answerHeldCalls();
         RecordingLogind::roundTripFrom(SessionOnTestBus::system());
-        QTRY_VERIFY(!logind.lockHeld(0));
+        QVERIFY(!logind.lockHeld(0));
     }
 
     void notificationTellsTheOutcome() {
@@ -105,6 +121,8 @@ private slots:
         QCOMPARE(call.hints.value(QStringLiteral("urgency")).typeId(), QMetaType::UChar);
         QCOMPARE(call.hints.value(QStringLiteral("urgency")).toInt(), 1);
         QCOMPARE(call.expireTimeout, -1);
+        // Nothing waits for the notification's id, so none is asked for.
+        QVERIFY(!call.replyWanted);
     }
 
     void withoutServicesNothingHappensAndNothingIsSaid_data() {
@@ -123,13 +141,10 @@ private slots:
                 return QDBusConnection::connectToBus(address, QStringLiteral("session"));
             });
         const LoggedMessages logged;
-        QElapsedTimer asking;
-        asking.start();
         session.preventSleep(QStringLiteral("Converting video files"));
         session.notify(QStringLiteral("Conversion finished"),
                        QStringLiteral("12 converted, 1 failed"));
         session.allowSleep();
-        QVERIFY(asking.elapsed() < DBusDesktopSession::AnswerTimeoutMs / 3);
         QCOMPARE(SessionOnTestBus::system().isConnected(), busRuns);
         if (busRuns) {
             RecordingLogind::roundTripFrom(SessionOnTestBus::system());
