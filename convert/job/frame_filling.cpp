@@ -3,7 +3,6 @@
 #include "convert/job/partial_output.h"
 #include "convert/job/sound_decoding.h"
 
-
 QStringList FrameCopyArguments(const QString& source, const QString& frames, const QString& rate,
                                bool wholeMedia) {
     return DecoderStartArguments(wholeMedia) +

@@ -16,4 +16,3 @@ QStringList FrameCopyArguments(const QString& source, const QString& frames, con
 
 // Where the picture is copied to, in the job's partial folder.
 QString FramesFileIn(const QString& partialFolder);
-

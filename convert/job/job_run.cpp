@@ -224,8 +224,8 @@ RunOutcome RunEncoder(const JobCommand& command, SystemHandle output, bool& soun
         } else {
             // Without a pipe the sound is decoded into the file first.
             soundDecoded = DecoderWrote(RunToEnd(command.decoder, command.decoderArguments,
-                                                     {.ownProcessGroup = true}, others),
-                                            command.sound);
+                                                 {.ownProcessGroup = true}, others),
+                                        command.sound);
             if (soundDecoded)
                 arguments = &command.encoderArguments;
         }
@@ -293,8 +293,8 @@ JobReport RunJobOnce(const JobCommand& command, SystemHandle output, const Other
     report.framesUncopied =
         !command.frames.isEmpty() &&
         !DecoderWrote(RunToEnd(command.frameCopier, command.frameCopierArguments,
-                                   {.ownProcessGroup = true}, others),
-                          command.frames);
+                               {.ownProcessGroup = true}, others),
+                      command.frames);
     MovieWalked walked;
     if (!report.framesUncopied)
         report.encoder = RunEncoder(command, output, report.soundDecoded, walked, others);
