@@ -708,10 +708,10 @@ private slots:
         const QByteArray sound = Box(
             "trak", Box("tkhd", QByteArray(84, '\0')) +
                         Box("mdia", hdlr + Box("minf", Box("stbl", Box("stsd", descriptions)))));
-        const std::optional<Mp4Movie> movie =
+        const std::optional<Mp4Movie> read =
             ReadMp4Movie(ByteSource::FromBytes(Box("moov", Track("vide") + sound)));
-        QVERIFY(movie && movie->tracks.size() == 2);
-        const ConversionPlan plan = PlanConversion(movie, true);
+        QVERIFY(read && read->tracks.size() == 2);
+        const ConversionPlan plan = PlanConversion(read, true);
         QVERIFY(plan.hasSound);
         QCOMPARE(plan.soundChannels, channels);
         QCOMPARE(plan.soundUnreadable, soundUnreadable);
