@@ -6,7 +6,7 @@
 namespace {
 class StopWatch : public QObject {
 public:
-    explicit StopWatch(std::function<void(int)> onStop) : onStop(std::move(onStop)) {}
+    explicit StopWatch(std::function<void(int)> handler) : onStop(std::move(handler)) {}
     const std::function<void(int)> onStop;
 };
 

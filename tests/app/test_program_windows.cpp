@@ -88,8 +88,8 @@ private slots:
             outputs.append(name + QStringLiteral(".avi"));
             QVERIFY2(CheckFileBytes(output, IsWholeAvi), qPrintable(output));
             const auto line =
-                std::find_if(lines.begin(), lines.end(), [&](const QJsonObject& line) {
-                    return line.value(QStringLiteral("output")).toString() == output;
+                std::find_if(lines.begin(), lines.end(), [&](const QJsonObject& candidate) {
+                    return candidate.value(QStringLiteral("output")).toString() == output;
                 });
             QVERIFY2(line != lines.end(), qPrintable(output));
             QCOMPARE(line->value(QStringLiteral("status")).toString(), QStringLiteral("converted"));
